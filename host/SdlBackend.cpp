@@ -1,0 +1,1 @@
+// The SDL2 window backend (filled in with the host layer).
