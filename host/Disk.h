@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace host {
 
@@ -31,5 +32,87 @@ void WriteStandardOutput(std::string_view text);
 // Waits for one key from the terminal before graphics start. When standard input is not a
 // terminal it consumes one byte if there is one and returns at end of input; it never hangs.
 void WaitForConsoleKey();
+
+// ---- names ----
+
+// The path of an existing entry for a name: the name itself when it exists, otherwise the first
+// entry (in byte order) whose components match case-insensitively; "" when none does.
+std::string ResolveExistingPath(const std::string& path);
+
+// True when a regular file exists under the name (resolved case-insensitively).
+bool FileExists(const std::string& path);
+
+// True when a directory exists under the name (resolved case-insensitively).
+bool DirectoryExists(const std::string& path);
+
+// ---- find first / find next ----
+
+// Attribute bits of directory entries.
+inline constexpr uint8_t faReadOnly = 0x01;
+inline constexpr uint8_t faHidden = 0x02;  // names beginning with "." (except "." and "..")
+inline constexpr uint8_t faSystem = 0x04;
+inline constexpr uint8_t faVolume = 0x08;
+inline constexpr uint8_t faDirectory = 0x10;
+inline constexpr uint8_t faArchive = 0x20;  // every regular file
+
+struct FoundEntry {
+    std::string name;  // as the file system spells it
+    uint8_t attributes = 0;
+    int64_t sizeBytes = 0;
+};
+
+// One search: the matching entries of a directory, in byte order of their names.
+struct FindSearch {
+    std::vector<FoundEntry> entries;
+    size_t next = 0;
+};
+
+// Find first over "dir/mask" (mask alone means the current directory): masks match
+// case-insensitively with "*" and "?", "*.*" matches every name and "name.*" also "name".
+// Regular files are always found; directories only when attributes has faDirectory, hidden
+// entries only with faHidden. False when nothing matches or the directory cannot be read.
+bool FindFirst(const std::string& pathAndMask, uint8_t attributes, FindSearch& search, FoundEntry& found);
+bool FindNext(FindSearch& search, FoundEntry& found);
+
+// The mask test on its own.
+bool MatchesMask(std::string_view name, std::string_view mask);
+
+// ---- files ----
+
+enum class FileAccess { read, write, readWrite };
+
+// An open file. Every operation reports failure in its result (a closed file fails them all);
+// the destructor closes.
+class File {
+  public:
+    File() = default;
+    ~File();
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    // Opens an existing regular file (resolved case-insensitively).
+    bool Open(const std::string& path, FileAccess access);
+    // Creates a file, or truncates an existing one, for reading and writing. The directory is
+    // resolved case-insensitively; an existing file whose name differs only in case is the one
+    // overwritten; a new file gets the name as given.
+    bool Create(const std::string& path);
+
+    bool IsOpen() const { return descriptor_ >= 0; }
+    // Bytes read (0 at the end of the file), or -1 on failure.
+    int64_t Read(void* buffer, int64_t count);
+    // Bytes written (all of them on success), or -1 on failure.
+    int64_t Write(const void* buffer, int64_t count);
+    bool Seek(int64_t offset);  // from the start
+    int64_t Position() const;   // -1 on failure
+    int64_t Size() const;       // -1 on failure
+    bool Close();
+    const std::string& Path() const { return path_; }  // the name actually opened
+
+  private:
+    int descriptor_ = -1;
+    std::string path_;
+};
 
 }  // namespace host
