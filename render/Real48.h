@@ -1,0 +1,178 @@
+// Real48: the 6-byte real in which every coordinate, depth and scale of the program is stored.
+//
+//   byte 0     biased exponent e (bias 129); e = 0 means zero whatever the other bytes hold
+//   bytes 1-5  bits 0-38 the fraction f (byte 1 the lowest eight bits), bit 39 the sign
+//   value      (-1)^sign * (1 + f / 2^39) * 2^(e - 129)
+//
+// There is no infinity, NaN or denormal. Storing a number rounds it to the leading 1 and 39
+// fraction bits on the next lower bit only (a half rounds away from zero, a carry raises the
+// exponent); a magnitude below 2^-128 stores zero.
+//
+// Overflow. A magnitude of 2^127 or more (after rounding), an infinity or a NaN cannot be stored.
+// Instead of ending the program, the store saturates to the largest magnitude of the same sign
+// (a NaN stores zero) and raises the sticky flag RealOverflow. Operations that change the model
+// watch the flag with an OverflowScope and refuse the whole change when it rose during them
+// (the model sets ModelError = meNumberOverflow and leaves its records as they were). The
+// command executor resets the flag together with ModelError after every command.
+//
+// Conversions. In vorlin the working number is long double and a Real48 converts to and from it
+// implicitly, so `Real x = v.x;` and `v.x = x * 2;` read naturally. In vorlin-lite the working
+// number is SoftReal (render/SoftReal.h); there the conversion to long double is explicit, so no
+// hardware arithmetic slips into the software build through a stored value.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "host/BuildConfig.h"
+
+// Sticky overflow flag: set by every store that cannot represent its value (and by the software
+// arithmetic when an intermediate overflows or divides by zero). Read by the model operations and
+// by the command executor; reset by ResetRealOverflow.
+extern bool RealOverflow;
+
+void ResetRealOverflow();
+
+// Watches RealOverflow over one operation: clears it on entry, answers whether it rose since,
+// and on exit leaves it set if it was set before the scope or rose inside it.
+class OverflowScope {
+  public:
+    OverflowScope() : outer_(RealOverflow) { RealOverflow = false; }
+    ~OverflowScope() { RealOverflow = RealOverflow || outer_; }
+    OverflowScope(const OverflowScope&) = delete;
+    OverflowScope& operator=(const OverflowScope&) = delete;
+
+    bool Overflowed() const { return RealOverflow; }
+
+  private:
+    bool outer_;
+};
+
+struct Real48 {
+    uint8_t bytes[6] = {0, 0, 0, 0, 0, 0};
+
+    constexpr Real48() = default;
+
+    // Stores x with the rounding described above (the one conversion of the main build).
+    Real48(long double x) { *this = FromExtended(x); }  // NOLINT: implicit by design
+
+    static constexpr Real48 FromBytes(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3, uint8_t b4,
+                                      uint8_t b5) {
+        Real48 r;
+        r.bytes[0] = b0;
+        r.bytes[1] = b1;
+        r.bytes[2] = b2;
+        r.bytes[3] = b3;
+        r.bytes[4] = b4;
+        r.bytes[5] = b5;
+        return r;
+    }
+
+    // Assembles a value from its parts: sign, the leading 1 at bit 63 of significand (a zero
+    // significand gives zero) and the unbiased exponent of that leading bit. Rounds on bit 23 of
+    // the significand exactly as a store does; sets RealOverflow and saturates when too large.
+    static Real48 Pack(bool negative, int32_t exponent, uint64_t significand);
+
+    static Real48 FromExtended(long double x);
+
+    // Exact: every Real48 is a double, and every double a long double.
+    double ToDouble() const {
+        const unsigned e = bytes[0];
+        if (e == 0) return 0.0;
+        const uint64_t fraction = uint64_t(bytes[1]) | uint64_t(bytes[2]) << 8 | uint64_t(bytes[3]) << 16 |
+                                  uint64_t(bytes[4]) << 24 | uint64_t(bytes[5] & 0x7F) << 32;
+        const uint64_t bits = uint64_t(bytes[5] >> 7) << 63 | uint64_t(e - 129 + 1023) << 52 | fraction << 13;
+        return std::bit_cast<double>(bits);
+    }
+
+    explicit(build::kSoftwareArithmetic) operator long double() const { return ToDouble(); }
+
+    // Field access for the software arithmetic and the file formats.
+    bool IsZero() const { return bytes[0] == 0; }
+    bool IsNegative() const { return bytes[0] != 0 && (bytes[5] & 0x80) != 0; }
+    int32_t Exponent() const { return int32_t(bytes[0]) - 129; }  // of the leading bit
+    // The 40 significant bits with the leading 1 at bit 39 (0 for zero).
+    uint64_t Significand() const {
+        if (bytes[0] == 0) return 0;
+        return uint64_t(1) << 39 | uint64_t(bytes[1]) | uint64_t(bytes[2]) << 8 | uint64_t(bytes[3]) << 16 |
+               uint64_t(bytes[4]) << 24 | uint64_t(bytes[5] & 0x7F) << 32;
+    }
+    Real48 Negated() const {
+        if (bytes[0] == 0) return Real48();
+        Real48 r = *this;
+        r.bytes[5] ^= 0x80;
+        return r;
+    }
+    // Byte-for-byte equality (zeros with different junk bytes differ); for tests and files.
+    bool SameBytes(const Real48& other) const { return std::memcmp(bytes, other.bytes, 6) == 0; }
+};
+
+static_assert(sizeof(Real48) == 6, "Real48 is stored as six bytes");
+
+inline constexpr Real48 kReal48Zero = Real48();
+inline constexpr Real48 kReal48One = Real48::FromBytes(0x81, 0, 0, 0, 0, 0);
+// The largest magnitude, stored by a saturating overflow.
+inline constexpr Real48 kReal48Max = Real48::FromBytes(0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F);
+
+inline Real48 Real48::Pack(bool negative, int32_t exponent, uint64_t significand) {
+    if (significand == 0) return Real48();
+    // Keep the leading 1 and 39 bits, then add the next lower bit: a half rounds away from zero.
+    uint64_t top = (significand >> 24) + ((significand >> 23) & 1);
+    if (top >> 40) {  // the carry ran out of the significand
+        top >>= 1;
+        ++exponent;
+    }
+    const int32_t biased = exponent + 129;
+    if (biased <= 0) return Real48();
+    if (biased > 255) {
+        RealOverflow = true;
+        return negative ? kReal48Max.Negated() : kReal48Max;
+    }
+    Real48 r;
+    r.bytes[0] = uint8_t(biased);
+    r.bytes[1] = uint8_t(top);
+    r.bytes[2] = uint8_t(top >> 8);
+    r.bytes[3] = uint8_t(top >> 16);
+    r.bytes[4] = uint8_t(top >> 24);
+    r.bytes[5] = uint8_t(((top >> 32) & 0x7F) | (negative ? 0x80 : 0));
+    return r;
+}
+
+inline Real48 Real48::FromExtended(long double x) {
+    if constexpr (std::numeric_limits<long double>::digits == 64 &&
+                  std::numeric_limits<long double>::is_iec559) {
+        // x87 extended: 64-bit significand with an explicit leading bit, then sign and 15-bit exponent.
+        uint64_t significand;
+        uint16_t signAndExponent;
+        std::memcpy(&significand, &x, 8);
+        std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
+        const bool negative = (signAndExponent & 0x8000) != 0;
+        const unsigned field = signAndExponent & 0x7FFF;
+        if (field == 0x7FFF) {  // infinity or NaN
+            RealOverflow = true;
+            if ((significand << 1) != 0) return Real48();
+            return negative ? kReal48Max.Negated() : kReal48Max;
+        }
+        if (field == 0 || (significand >> 63) == 0) return Real48();  // zero, denormal or unnormal
+        return Pack(negative, int32_t(field) - 16383, significand);
+    } else {
+        // Other long double formats: take the significand apart with the library.
+        if (x != x) {
+            RealOverflow = true;
+            return Real48();
+        }
+        if (x == std::numeric_limits<long double>::infinity() ||
+            x == -std::numeric_limits<long double>::infinity()) {
+            RealOverflow = true;
+            return x < 0 ? kReal48Max.Negated() : kReal48Max;
+        }
+        if (x == 0) return Real48();
+        const bool negative = x < 0;
+        int exponent = 0;
+        long double fraction = __builtin_frexpl(negative ? -x : x, &exponent);  // in [0.5, 1)
+        const uint64_t significand = uint64_t(__builtin_ldexpl(fraction, 64));
+        return Pack(negative, exponent - 1, significand);
+    }
+}
