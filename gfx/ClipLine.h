@@ -1,0 +1,18 @@
+// Clipping shared by both drivers: the line clipper of DrawLine and the rectangle a slot may
+// really touch.
+#pragma once
+
+#include <cstdint>
+
+#include "ui/Rect.h"
+
+// Moves the end points of a line onto ClipRect (outcodes, edges tried in the order bottom, top,
+// right, left, the new coordinate truncated toward zero). False when no part is visible.
+bool ClipLine(int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2);
+// The same against any clip rectangle, on 32-bit coordinates.
+bool ClipLine(const Rect& clip, int& x1, int& y1, int& x2, int& y2);
+
+// ClipRect cut to the screen of the installed mode, so a clip rectangle set beyond the screen
+// can never reach outside the framebuffer. False when nothing can be drawn (no mode, or a clip
+// rectangle that misses the screen).
+bool DrawableClip(Rect& clip);

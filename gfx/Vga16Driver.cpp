@@ -1,0 +1,168 @@
+// The 16-colour driver: mode setting, lines, runs, pixels and the whole screen.
+#include "gfx/Vga16Driver.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+#include "gfx/ClipLine.h"
+#include "gfx/Vga16DriverRaster.h"
+#include "host/Display.h"
+
+namespace vga16 {
+
+// Mode bytes above 64h are VESA modes 100h + (mode - 64h) (66h: 800 x 600 x 16); the others BIOS
+// modes. Fails when the host cannot set the mode or its framebuffer is smaller than the screen.
+bool InitMode(uint8_t mode) {
+    const bool set = mode > 0x64 ? host::SetVesaMode(static_cast<uint16_t>(0x100 + (mode - 0x64)))
+                                 : host::SetBiosVideoMode(mode);
+    if (!set) return false;
+    const host::Framebuffer fb = host::CurrentFramebuffer();
+    if (fb.pixels == nullptr || fb.widthPx < ScreenWidth || fb.heightPx < ScreenHeight) return false;
+    VideoMemory = fb.pixels;
+    VideoPitch = fb.pitchBytes;
+    return true;
+}
+
+// Bresenham in two flavours; the y-major one starts with d = 2dx - dy - 1. Vertical and
+// horizontal lines go to the run slots with the unclipped end points.
+void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    if (x1 == x2) return DrawVLine(x1, y1, y2);
+    if (y1 == y2) return DrawHLine(x1, x2, y1);
+    Rect clip;
+    if (!DrawableClip(clip)) return;
+    int ax = x1, ay = y1, bx = x2, by = y2;
+    if (!ClipLine(clip, ax, ay, bx, by)) return;
+    const int dx = std::abs(bx - ax);
+    const int dy = std::abs(by - ay);
+    const uint8_t style = static_cast<uint8_t>(LineStyle);
+    const uint8_t c = Colour4(DrawColour);
+    const Op op = CurrentOp();
+    if (dx > dy) {
+        if (ax > bx) {
+            std::swap(ax, bx);
+            std::swap(ay, by);
+        }
+        const int stepY = by > ay ? 1 : -1;
+        int d = 2 * dy - dx;
+        int x = ax, y = ay;
+        for (int count = dx + 1; count > 0; --count) {
+            if (style == 0 || ((style << (x & 7)) & 0x80)) ApplyOp(op, *PixelAddress(x, y), c);
+            ++x;
+            if (d >= 0) {
+                y += stepY;
+                d += 2 * (dy - dx);
+            } else {
+                d += 2 * dy;
+            }
+        }
+    } else {
+        if (ay > by) {
+            std::swap(ax, bx);
+            std::swap(ay, by);
+        }
+        const int stepX = bx > ax ? 1 : -1;
+        int d = 2 * dx - dy - 1;
+        int x = ax, y = ay;
+        for (int i = 0; i <= dy; ++i) {
+            if (style == 0 || ((style >> (i & 7)) & 1)) ApplyOp(op, *PixelAddress(x, y), c);
+            ++y;
+            if (d >= 0) {
+                x += stepX;
+                d += 2 * (dx - dy);
+            } else {
+                d += 2 * dx;
+            }
+        }
+    }
+}
+
+// Pixels where the style has bit 7 - (x mod 8) set; with the opaque flag the others follow in
+// FillColour. Rejected when y or the whole run lies outside the clip.
+void DrawHLine(int16_t x1, int16_t x2, int16_t y) {
+    Rect clip;
+    if (!DrawableClip(clip)) return;
+    int a = std::min(x1, x2), b = std::max(x1, x2);
+    if (y < clip.y1 || y > clip.y2 || b < clip.x1 || a > clip.x2) return;
+    a = std::max<int>(a, clip.x1);
+    b = std::min<int>(b, clip.x2);
+    const uint8_t style = static_cast<uint8_t>(LineStyle);
+    uint8_t* p = PixelAddress(a, y);
+    const int n = b - a + 1;
+    WithOp(CurrentOp(), [&]<Op op>() {
+        if (style == 0xFF) {
+            Run<op>(p, n, Colour4(DrawColour));
+            return;
+        }
+        MaskedRun<op>(p, a, n, style, true, Colour4(DrawColour));
+        if (StyleOpaque) MaskedRun<op>(p, a, n, style, false, Colour4(FillColour));
+    });
+}
+
+// Style byte 0 or FFh is solid; otherwise pixel i from the top of the clipped run is drawn when
+// bit i mod 8 is set, the others in FillColour with the opaque flag. Rejected when x or the
+// whole run lies outside the clip.
+void DrawVLine(int16_t x, int16_t y1, int16_t y2) {
+    Rect clip;
+    if (!DrawableClip(clip)) return;
+    int a = std::min(y1, y2), b = std::max(y1, y2);
+    if (x < clip.x1 || x > clip.x2 || b < clip.y1 || a > clip.y2) return;
+    a = std::max<int>(a, clip.y1);
+    b = std::min<int>(b, clip.y2);
+    const uint8_t style = static_cast<uint8_t>(LineStyle);
+    const bool solid = style == 0 || style == 0xFF;
+    const uint8_t draw = Colour4(DrawColour);
+    const uint8_t fill = Colour4(FillColour);
+    uint8_t* p = PixelAddress(x, a);
+    WithOp(CurrentOp(), [&]<Op op>() {
+        for (int i = 0; i <= b - a; ++i, p += VideoPitch) {
+            if (solid || ((style >> (i & 7)) & 1)) {
+                Apply<op>(*p, draw);
+            } else if (StyleOpaque) {
+                Apply<op>(*p, fill);
+            }
+        }
+    });
+}
+
+// Every pixel of the screen takes FillColour through the function select; not clipped.
+void ClearScreen() {
+    if (VideoMemory == nullptr) return;
+    const uint8_t c = Colour4(FillColour);
+    WithOp(CurrentOp(), [&]<Op op>() {
+        for (int y = 0; y < ScreenHeight; ++y) Run<op>(PixelAddress(0, y), ScreenWidth, c);
+    });
+}
+
+// One pixel in DrawColour through the function select; clipped.
+void PutPixel(int16_t x, int16_t y) {
+    Rect clip;
+    if (!DrawableClip(clip) || !Contains(clip, x, y)) return;
+    ApplyOp(CurrentOp(), *PixelAddress(x, y), Colour4(DrawColour));
+}
+
+// The BIOS read dot: the colour at (x, y), 0 outside the screen; not clipped.
+uint8_t GetPixel(int16_t x, int16_t y) {
+    if (VideoMemory == nullptr || x < 0 || y < 0 || x >= ScreenWidth || y >= ScreenHeight) return 0;
+    return Colour4(*PixelAddress(x, y));
+}
+
+}  // namespace vga16
+
+void InstallVga16Driver(DriverTable& table) {
+    table.InitMode = vga16::InitMode;
+    table.FillRect = vga16::FillRect;
+    table.FillTriangleSmooth = vga16::FillTriangleSmooth;
+    table.FillTriangle = vga16::FillTriangle;
+    table.DrawLine = vga16::DrawLine;
+    table.DrawHLine = vga16::DrawHLine;
+    table.DrawVLine = vga16::DrawVLine;
+    table.ClearScreen = vga16::ClearScreen;
+    table.PutPixel = vga16::PutPixel;
+    table.GetPixel = vga16::GetPixel;
+    table.DrawText = vga16::DrawText;
+    table.DrawChars = vga16::DrawChars;
+    table.DrawGlyph = vga16::DrawGlyph;
+    table.DrawMask = vga16::DrawMask;
+    table.PutImage = vga16::PutImage;
+}

@@ -1,0 +1,112 @@
+// Pixel writing of the 16-colour driver, shared by its slot files. A pixel takes the set/reset
+// colour (four bits) combined with the screen by the function select of WriteMode; the
+// operation is chosen once per call, never per pixel.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "gfx/DriverTable.h"
+
+namespace vga16 {
+
+enum class Op : uint8_t { Replace, And, Or, Xor };
+
+// The function select: bits 3 and 4 of WriteMode, as the Graphics Controller reads them.
+inline Op CurrentOp() {
+    return static_cast<Op>((WriteMode >> 3) & 3);
+}
+
+inline uint8_t Colour4(uint8_t c) {
+    return c & 0x0F;
+}
+
+template <Op op>
+inline void Apply(uint8_t& p, uint8_t c) {
+    if constexpr (op == Op::Replace) p = c;
+    if constexpr (op == Op::And) p = p & c;
+    if constexpr (op == Op::Or) p = p | c;
+    if constexpr (op == Op::Xor) p = p ^ c;
+}
+
+inline void ApplyOp(Op op, uint8_t& p, uint8_t c) {
+    switch (op) {
+        case Op::Replace:
+            p = c;
+            break;
+        case Op::And:
+            p = p & c;
+            break;
+        case Op::Or:
+            p = p | c;
+            break;
+        case Op::Xor:
+            p = p ^ c;
+            break;
+    }
+}
+
+// Calls body.template operator()<op>() with the current function select as a constant, so the
+// pixel loops inside are compiled once per operation.
+template <class Body>
+inline void WithOp(Op op, Body&& body) {
+    switch (op) {
+        case Op::Replace:
+            body.template operator()<Op::Replace>();
+            break;
+        case Op::And:
+            body.template operator()<Op::And>();
+            break;
+        case Op::Or:
+            body.template operator()<Op::Or>();
+            break;
+        case Op::Xor:
+            body.template operator()<Op::Xor>();
+            break;
+    }
+}
+
+inline uint8_t* PixelAddress(int x, int y) {
+    return VideoMemory + static_cast<ptrdiff_t>(y) * VideoPitch + x;
+}
+
+// n pixels from p in colour c.
+template <Op op>
+inline void Run(uint8_t* p, int n, uint8_t c) {
+    if constexpr (op == Op::Replace) {
+        for (int i = 0; i < n; ++i) p[i] = c;
+    } else {
+        for (int i = 0; i < n; ++i) Apply<op>(p[i], c);
+    }
+}
+
+// The pixels of columns x .. x + n - 1 whose bit 7 - (column mod 8) in bits equals set.
+template <Op op>
+inline void MaskedRun(uint8_t* p, int x, int n, uint8_t bits, bool set, uint8_t c) {
+    for (int i = 0; i < n; ++i) {
+        const bool on = (bits << ((x + i) & 7)) & 0x80;
+        if (on == set) Apply<op>(p[i], c);
+    }
+}
+
+// The slots, by file: Vga16Driver.cpp (mode, lines, pixels, screen), Vga16DriverFills.cpp
+// (rectangles, triangles), Vga16DriverBlits.cpp (glyphs, text, masks, images).
+bool InitMode(uint8_t mode);
+void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void DrawHLine(int16_t x1, int16_t x2, int16_t y);
+void DrawVLine(int16_t x, int16_t y1, int16_t y2);
+void ClearScreen();
+void PutPixel(int16_t x, int16_t y);
+uint8_t GetPixel(int16_t x, int16_t y);
+void FillRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void FillTriangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3);
+void FillTriangleSmooth(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3, uint8_t c1,
+                        uint8_t c2, uint8_t c3);
+void DrawText(int16_t x, int16_t y, std::string_view text);
+void DrawChars(int16_t x, int16_t y, const char* chars, int count);
+void DrawGlyph(int16_t x, int16_t y, const uint8_t* bitmap, int rows);
+void DrawMask(int16_t x, int16_t y, const uint8_t* bitmap, int bytesPerRow, int rows);
+void PutImage(int16_t x, int16_t y, ImageBuffer& image);
+
+}  // namespace vga16

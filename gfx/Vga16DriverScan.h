@@ -1,0 +1,103 @@
+// The triangle scan of both drivers. Vertices are sorted by y (compare-exchanges 1-3, 1-2, 2-3)
+// into top a, middle b and bottom c; each edge is a fixed-point position stepped once per row
+// before the row is drawn, so the top row already lies one step in and the bottom row c is not
+// drawn. The flat fill works in 1/64 pixel; the smooth fill in 1/Frac pixel with colours in
+// 16.16, its first edge always the left one.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "ui/Rect.h"
+
+namespace scan {
+
+struct Vertex {
+    int x, y, c;
+};
+
+inline void SortByY(Vertex& a, Vertex& b, Vertex& c) {
+    if (a.y > c.y) std::swap(a, c);
+    if (a.y > b.y) std::swap(a, b);
+    if (b.y > c.y) std::swap(b, c);
+}
+
+// span(y, x1, x2) receives each drawn row already ordered and clipped to clip.x1..clip.x2.
+template <class Span>
+void FlatTriangle(Vertex a, Vertex b, Vertex c, const Rect& clip, Span&& span) {
+    SortByY(a, b, c);
+    const int xmin = std::min({a.x, b.x, c.x});
+    const int xmax = std::max({a.x, b.x, c.x});
+    if (xmax < clip.x1 || xmin > clip.x2 || c.y < clip.y1 || a.y > clip.y2) return;
+    const int last = c.y > clip.y2 ? clip.y2 : c.y - 1;
+    int shortSlope = a.y == b.y ? 0 : (b.x - a.x) * 64 / (b.y - a.y);
+    const int longSlope = a.y == c.y ? 0 : (c.x - a.x) * 64 / (c.y - a.y);
+    int shortPos = (a.x - xmin) * 64;
+    int longPos = shortPos;
+    for (int y = a.y; y <= last; ++y) {
+        if (y == b.y) {
+            shortPos = (b.x - xmin) * 64;
+            shortSlope = (c.x - b.x) * 64 / (c.y == b.y ? 1 : c.y - b.y);
+        }
+        shortPos += shortSlope;
+        longPos += longSlope;
+        if (y < clip.y1) continue;
+        int x1 = xmin + shortPos / 64;
+        int x2 = xmin + longPos / 64;
+        if (x1 > x2) std::swap(x1, x2);
+        x1 = std::max<int>(x1, clip.x1);
+        x2 = std::min<int>(x2, clip.x2);
+        if (x1 <= x2) span(y, x1, x2);
+    }
+}
+
+// run(y, x1, x2, colour88, step88) receives each drawn row clipped to clip.x1..clip.x2: pixel x1
+// takes colour88 / 256 and each next pixel adds step88 (8.8 fixed point).
+template <int Frac, class Run>
+void SmoothTriangle(Vertex a, Vertex b, Vertex c, const Rect& clip, Run&& run) {
+    SortByY(a, b, c);
+    const int xLongAtMiddle =
+        a.y == c.y ? c.x : c.x + static_cast<int>(int64_t{b.y - c.y} * (c.x - a.x) / (c.y - a.y));
+    const bool longIsLeft = xLongAtMiddle < b.x;
+    const int xmin = std::min({a.x, b.x, c.x});
+    const int xmax = std::max({a.x, b.x, c.x});
+    if (xmax < clip.x1 || xmin > clip.x2 || c.y < clip.y1 || a.y > clip.y2) return;
+    const int last = c.y > clip.y2 ? clip.y2 : c.y - 1;
+    auto divisor = [](int d) { return d == 0 ? 1 : d; };
+
+    int shortSlope = a.y == b.y ? 0 : (b.x - a.x) * Frac / (b.y - a.y);
+    const int longSlope = a.y == c.y ? 0 : (c.x - a.x) * Frac / (c.y - a.y);
+    int shortPos = (a.x - xmin) * Frac;
+    int longPos = shortPos;
+    int shortColour = a.c * 65536;
+    int longColour = shortColour;
+    int shortColourStep = (b.c - a.c) * 65536 / divisor(b.y - a.y);
+    const int longColourStep = (c.c - a.c) * 65536 / divisor(c.y - a.y);
+    for (int y = a.y; y <= last; ++y) {
+        if (y == b.y) {
+            shortPos = (b.x - xmin) * Frac;
+            shortSlope = (c.x - b.x) * Frac / divisor(c.y - b.y);
+            shortColour = b.c * 65536;
+            shortColourStep = (c.c - b.c) * 65536 / divisor(c.y - b.y);
+        }
+        shortPos += shortSlope;
+        longPos += longSlope;
+        shortColour += shortColourStep;
+        longColour += longColourStep;
+        if (y < clip.y1) continue;
+        const int leftPos = longIsLeft ? longPos : shortPos;
+        const int rightPos = longIsLeft ? shortPos : longPos;
+        const int xl = xmin + leftPos / Frac;
+        const int xr = xmin + rightPos / Frac;
+        if (xr < xl) continue;  // the edges crossed by rounding: nothing between them
+        const int left = (longIsLeft ? longColour : shortColour) / 256;
+        const int right = (longIsLeft ? shortColour : longColour) / 256;
+        const int step = (right - left) / (xr - xl + 1);
+        const int x1 = std::max<int>(xl, clip.x1);
+        const int x2 = std::min<int>(xr, clip.x2);
+        if (x1 <= x2) run(y, x1, x2, left, step);
+    }
+}
+
+}  // namespace scan
