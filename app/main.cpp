@@ -1,1 +1,10 @@
-int main() { return 0; }
+// vorlin and vorlin-lite: the same entry, built twice.
+#include "app/StartUp.h"
+#include "host/Backend.h"
+
+int main(int argumentCount, char** arguments) {
+    if (!host::StartHost()) return 1;
+    if (StartUp(argumentCount, arguments) == StartUpOutcome::Continue) ShutDown();
+    host::StopHost();
+    return 0;
+}

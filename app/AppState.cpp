@@ -1,0 +1,7 @@
+#include "app/AppState.h"
+
+AppStateRecord AppState;
+
+void ResetAppState() {
+    AppState = AppStateRecord();
+}
