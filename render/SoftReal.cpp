@@ -1,0 +1,299 @@
+// Software arithmetic on Real48. Each operation takes its operands apart into sign, exponent and
+// the 40 significant bits, computes in integers wide enough for the exact result (or, for the
+// root and the circular functions, for many more bits than a Real48 holds) and hands the
+// leading 64 bits to Real48::Pack, which rounds like every store.
+//
+// Rounding needs only the bit below the 40th: a half rounds away from zero, so the bits under it
+// never matter, and truncating a wide result to 64 bits before packing is exact rounding.
+#include "render/SoftReal.h"
+
+#include <bit>
+#include <utility>
+
+namespace {
+
+using U128 = unsigned __int128;
+using S128 = __int128;
+
+struct Parts {
+    bool negative = false;
+    int32_t exponent = 0;      // of the leading bit
+    uint64_t significand = 0;  // 40 bits, leading 1 at bit 39; 0 for zero
+};
+
+Parts Unpack(const Real48& r) {
+    return Parts{r.IsNegative(), r.Exponent(), r.Significand()};
+}
+
+int LeadingBit(U128 v) {  // v != 0
+    const uint64_t high = uint64_t(v >> 64);
+    return high ? 127 - std::countl_zero(high) : 63 - std::countl_zero(uint64_t(v));
+}
+
+// value = v * 2^scale; packs it with the rounding of a store.
+Real48 PackWide(bool negative, U128 v, int32_t scale) {
+    if (v == 0) return Real48();
+    const int lead = LeadingBit(v);
+    const uint64_t top = lead >= 63 ? uint64_t(v >> (lead - 63)) : uint64_t(v) << (63 - lead);
+    return Real48::Pack(negative, scale + lead, top);
+}
+
+Real48 Saturated(bool negative) {
+    RealOverflow = true;
+    return negative ? kReal48Max.Negated() : kReal48Max;
+}
+
+Real48 AddParts(Parts a, Parts b) {
+    if (b.significand == 0) return Real48::Pack(a.negative, a.exponent, a.significand << 24);
+    if (a.significand == 0) return Real48::Pack(b.negative, b.exponent, b.significand << 24);
+    if (a.exponent < b.exponent || (a.exponent == b.exponent && a.significand < b.significand))
+        std::swap(a, b);
+    const int32_t shift = a.exponent - b.exponent;
+    // Far below the rounding bit the smaller operand cannot change the rounded result.
+    if (shift > 87) return Real48::Pack(a.negative, a.exponent, a.significand << 24);
+    const U128 wideA = U128(a.significand) << 87;  // leading bit at 126
+    const U128 wideB = (U128(b.significand) << 87) >> shift;
+    const U128 sum = a.negative == b.negative ? wideA + wideB : wideA - wideB;
+    return PackWide(a.negative, sum, a.exponent - 126);
+}
+
+// 2^100 * pi / 2, rounded.
+constexpr U128 kHalfPi100 = U128(0x1921fb5444ull) << 64 | 0x2d18469898cc5170ull;
+constexpr int kFixedBits = 62;
+constexpr S128 kOne62 = S128(1) << kFixedBits;
+
+// sin(u) / u and cos(u) for u in [0, pi/4], z = u^2, all fixed point with 62 fraction bits.
+S128 SinOverU(S128 z) {
+    S128 h = kOne62;
+    for (int k = 11; k >= 1; --k) h = kOne62 - (z * h >> kFixedBits) / ((2 * k) * (2 * k + 1));
+    return h;
+}
+S128 CosU(S128 z) {
+    S128 h = kOne62;
+    for (int k = 11; k >= 1; --k) h = kOne62 - (z * h >> kFixedBits) / ((2 * k - 1) * (2 * k));
+    return h;
+}
+
+// sin and cos of an angle u in [0, pi/4] given with 100 fraction bits.
+Real48 SinOfReduced(U128 u) {
+    if (u == 0) return Real48();
+    const S128 u62 = S128(u >> (100 - kFixedBits));
+    const S128 s = SinOverU(u62 * u62 >> kFixedBits);
+    const int lead = LeadingBit(u);
+    const uint64_t u64 = lead >= 63 ? uint64_t(u >> (lead - 63)) : uint64_t(u) << (63 - lead);
+    // u = u64 * 2^(lead - 63 - 100), s = s * 2^-62
+    return PackWide(false, U128(u64) * U128(s), lead - 63 - 100 - kFixedBits);
+}
+Real48 CosOfReduced(U128 u) {
+    const S128 u62 = S128(u >> (100 - kFixedBits));
+    return PackWide(false, U128(CosU(u62 * u62 >> kFixedBits)), -kFixedBits);
+}
+
+// Reduces |x| (at least 2^-21) modulo pi/2: the quadrant (0 to 3) and the remainder with 100
+// fraction bits. Exact against the 101-bit pi/2 above, so accurate while |x| is well below 2^40.
+void Reduce(const Parts& x, int& quadrant, U128& remainder) {
+    const int32_t shift = x.exponent + 61;  // x * 2^100 = significand << (exponent - 39 + 100)
+    const int32_t direct = shift < 87 ? shift : 87;
+    const U128 start = U128(x.significand) << direct;
+    U128 q = start / kHalfPi100;
+    U128 r = start % kHalfPi100;
+    for (int32_t i = direct; i < shift; ++i) {  // the remaining doublings, modulo pi/2
+        r <<= 1;
+        q <<= 1;
+        if (r >= kHalfPi100) {
+            r -= kHalfPi100;
+            ++q;
+        }
+    }
+    quadrant = int(q & 3);
+    remainder = r;
+}
+
+// sin (wantSine) or cos of |x| for x at least 2^-21 in magnitude.
+Real48 Circular(const Parts& x, bool wantSine) {
+    int quadrant;
+    U128 r;
+    Reduce(x, quadrant, r);
+    // Past pi/4 the co-function of the complement keeps the series short and the result precise.
+    const bool complement = r > kHalfPi100 / 2;
+    const U128 u = complement ? kHalfPi100 - r : r;
+    const Real48 sinR = complement ? CosOfReduced(u) : SinOfReduced(u);
+    const Real48 cosR = complement ? SinOfReduced(u) : CosOfReduced(u);
+    if (wantSine) {
+        switch (quadrant) {
+            case 0:
+                return sinR;
+            case 1:
+                return cosR;
+            case 2:
+                return sinR.Negated();
+            default:
+                return cosR.Negated();
+        }
+    }
+    switch (quadrant) {
+        case 0:
+            return cosR;
+        case 1:
+            return sinR.Negated();
+        case 2:
+            return cosR.Negated();
+        default:
+            return sinR;
+    }
+}
+
+U128 IntegerSquareRoot(U128 n) {
+    U128 root = 0;
+    U128 bit = U128(1) << 126;
+    while (bit > n) bit >>= 2;
+    while (bit != 0) {
+        if (n >= root + bit) {
+            n -= root + bit;
+            root = (root >> 1) + bit;
+        } else {
+            root >>= 1;
+        }
+        bit >>= 2;
+    }
+    return root;
+}
+
+}  // namespace
+
+Real48 SoftReal::FromInteger(int64_t n) {
+    if (n == 0) return Real48();
+    const uint64_t magnitude = n < 0 ? 0ull - uint64_t(n) : uint64_t(n);
+    const int lead = 63 - std::countl_zero(magnitude);
+    return Real48::Pack(n < 0, lead, magnitude << (63 - lead));
+}
+
+SoftReal::SoftReal(double x) {
+    const uint64_t bits = std::bit_cast<uint64_t>(x);
+    const bool negative = (bits >> 63) != 0;
+    const int32_t field = int32_t((bits >> 52) & 0x7FF);
+    if (field == 0x7FF) {
+        RealOverflow = true;
+        value_ = (bits << 12) != 0 ? Real48() : Saturated(negative);
+    } else if (field == 0) {  // zero or a denormal, far below the smallest Real48
+        value_ = Real48();
+    } else {
+        value_ =
+            Real48::Pack(negative, field - 1023, uint64_t(1) << 63 | (bits << 11 & ~(uint64_t(1) << 63)));
+    }
+}
+
+SoftReal operator+(SoftReal a, SoftReal b) {
+    return SoftReal(AddParts(Unpack(a.Stored()), Unpack(b.Stored())));
+}
+
+SoftReal operator-(SoftReal a, SoftReal b) {
+    Parts negatedB = Unpack(b.Stored());
+    negatedB.negative = !negatedB.negative;
+    return SoftReal(AddParts(Unpack(a.Stored()), negatedB));
+}
+
+SoftReal operator*(SoftReal a, SoftReal b) {
+    const Parts x = Unpack(a.Stored()), y = Unpack(b.Stored());
+    if (x.significand == 0 || y.significand == 0) return SoftReal();
+    const U128 product = U128(x.significand) * y.significand;  // 79 or 80 bits
+    return SoftReal(PackWide(x.negative != y.negative, product, x.exponent + y.exponent - 78));
+}
+
+SoftReal operator/(SoftReal a, SoftReal b) {
+    const Parts x = Unpack(a.Stored()), y = Unpack(b.Stored());
+    if (y.significand == 0) {
+        if (x.significand == 0) {
+            RealOverflow = true;
+            return SoftReal();
+        }
+        return SoftReal(Saturated(x.negative));
+    }
+    if (x.significand == 0) return SoftReal();
+    // At least 86 quotient bits; the truncated ones lie far below the rounding bit.
+    const U128 quotient = (U128(x.significand) << 87) / y.significand;
+    return SoftReal(PackWide(x.negative != y.negative, quotient, x.exponent - y.exponent - 87));
+}
+
+SoftReal operator-(SoftReal a) {
+    return SoftReal(a.Stored().Negated());
+}
+
+std::strong_ordering operator<=>(SoftReal a, SoftReal b) {
+    const Parts x = Unpack(a.Stored()), y = Unpack(b.Stored());
+    if (x.significand == 0 && y.significand == 0) return std::strong_ordering::equal;
+    const int signX = x.significand == 0 ? 0 : (x.negative ? -1 : 1);
+    const int signY = y.significand == 0 ? 0 : (y.negative ? -1 : 1);
+    if (signX != signY) return signX <=> signY;
+    // Same sign, both non-zero: compare magnitudes, reversed for negative numbers.
+    const auto magnitude =
+        x.exponent != y.exponent ? x.exponent <=> y.exponent : x.significand <=> y.significand;
+    return signX > 0 ? magnitude : 0 <=> magnitude;
+}
+
+bool operator==(SoftReal a, SoftReal b) {
+    return (a <=> b) == 0;
+}
+
+SoftReal& SoftReal::operator+=(SoftReal other) {
+    return *this = *this + other;
+}
+SoftReal& SoftReal::operator-=(SoftReal other) {
+    return *this = *this - other;
+}
+SoftReal& SoftReal::operator*=(SoftReal other) {
+    return *this = *this * other;
+}
+SoftReal& SoftReal::operator/=(SoftReal other) {
+    return *this = *this / other;
+}
+
+SoftReal Sqrt(SoftReal a) {
+    const Parts x = Unpack(a.Stored());
+    if (x.significand == 0) return SoftReal();
+    if (x.negative) {
+        RealOverflow = true;
+        return SoftReal();
+    }
+    // x = significand * 2^(exponent - 39); shift so the power of two left over is even.
+    const int32_t shift = ((x.exponent - 39 - 87) & 1) ? 86 : 87;
+    const U128 root = IntegerSquareRoot(U128(x.significand) << shift);
+    return SoftReal(PackWide(false, root, (x.exponent - 39 - shift) / 2));
+}
+
+SoftReal Sin(SoftReal a) {
+    const Parts x = Unpack(a.Stored());
+    if (x.significand == 0) return SoftReal();
+    if (x.exponent < -21) return a;  // sin x rounds to x
+    const Real48 s = Circular(x, true);
+    return SoftReal(x.negative ? s.Negated() : s);
+}
+
+SoftReal Cos(SoftReal a) {
+    const Parts x = Unpack(a.Stored());
+    if (x.significand == 0 || x.exponent < -21) return SoftReal(kReal48One);  // cos x rounds to 1
+    return SoftReal(Circular(x, false));
+}
+
+SoftReal Abs(SoftReal a) {
+    return a.Stored().IsNegative() ? -a : a;
+}
+
+int32_t TruncReal(SoftReal a) {
+    const Parts x = Unpack(a.Stored());
+    if (x.significand == 0 || x.exponent < 0) return 0;
+    if (x.exponent >= 31) return x.negative ? INT32_MIN : INT32_MAX;
+    const uint64_t magnitude = x.significand >> (39 - x.exponent);
+    return x.negative ? int32_t(-int64_t(magnitude)) : int32_t(magnitude);
+}
+
+int32_t RoundReal(SoftReal a) {
+    const Parts x = Unpack(a.Stored());
+    if (x.significand == 0 || x.exponent < -1) return 0;
+    if (x.exponent >= 31) return x.negative ? INT32_MIN : INT32_MAX;
+    // twice the magnitude, truncated, then halved with the half rounding up
+    const uint64_t twice = x.significand >> (38 - x.exponent);
+    const uint64_t magnitude = (twice + 1) >> 1;
+    if (magnitude > uint64_t(INT32_MAX)) return x.negative ? INT32_MIN : INT32_MAX;
+    return x.negative ? int32_t(-int64_t(magnitude)) : int32_t(magnitude);
+}
