@@ -1,0 +1,33 @@
+// Rules shared by every reader of the program, because every file is outside input.
+//
+// - A join or polygon record whose vertex indices (with the base of an append added) do not all
+//   name a vertex of the model is dropped; the rest of the file is still read. The renderer and
+//   the writers index the vertex array through these records, so none may point past it.
+// - A file that is refused as not understood leaves the model empty (the three counts and the
+//   selection 0) with ModelError = meBadFormat; the command executor's snapshot brings the
+//   previous object back with Undo.
+// - A file that cannot be opened sets meFileError and changes nothing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "model/Model.h"
+#include "ui/BufferedFile.h"
+
+// True when index names one of the model's vertices.
+inline bool NamesVertex(const Model& model, uint32_t index) {
+    return index < model.VertexCount;
+}
+
+// Empties the model and sets ModelError = meBadFormat.
+void RefuseFile(Model& model);
+
+// Opens fileName for reading; on failure sets ModelError = meFileError and returns false.
+bool OpenForReading(const std::string& fileName, BufferedFile& file);
+
+// Sets ModelError to error unless an error is already set: the first error of a reader is the
+// one reported, so a later parse error cannot hide a capacity error that needs the roll-back.
+inline void SetReaderError(uint16_t error) {
+    if (ModelError == 0) ModelError = error;
+}
