@@ -155,7 +155,9 @@ void MousePoll() {
     m.snapMoved = m.snapX != m.prevSnapX || m.snapY != m.prevSnapY;
 
     m.released = m.prevButtons != 0 && m.buttons == 0;
-    m.pressed = m.buttons != m.prevButtons && m.buttons != 0;
+    // Pressed means some button went down: a second button joining a held one counts, one of
+    // two held buttons going up does not.
+    m.pressed = (m.buttons & ~m.prevButtons) != 0;
 
     const uint16_t now = Ticks();
     if (m.pressed) m.clickDeadline = static_cast<uint16_t>(now + kClickTicks);
