@@ -4,28 +4,32 @@
 
 namespace {
 
-// Sorts p[lo..hi]. Each pass splits the range in two independent parts; the smaller one is
-// sorted by recursion and the larger one by the loop, so the depth stays logarithmic whatever
-// the input (the result is the same as recursing on both parts in turn).
-void QuickSortByAttribute(ModelPolygon* p, int lo, int hi) {
+// One partition step: pivot := key of the middle element (a copy), i and j move towards each
+// other exchanging out-of-place pairs until they cross. Afterwards lo..j and i..hi are disjoint
+// and hold what is not above and not below the pivot.
+//
+// The caller recurses into the smaller range and loops on the larger one. The ranges never
+// overlap, so the order they are sorted in does not change the result, and the recursion depth
+// stays below log2 of the polygon count whatever the keys.
+template <typename Less, typename Exchange, typename KeyAt>
+void QuickSort(int lo, int hi, const Less& less, const Exchange& exchange, const KeyAt& keyAt) {
     while (lo < hi) {
-        const uint8_t pivot = p[(lo + hi) / 2].Attribute;
-        int i = lo;
-        int j = hi;
+        const auto pivot = keyAt((lo + hi) / 2);
+        int i = lo, j = hi;
         do {
-            while (p[i].Attribute < pivot) ++i;
-            while (pivot < p[j].Attribute) --j;
+            while (less(keyAt(i), pivot)) ++i;
+            while (less(pivot, keyAt(j))) --j;
             if (j >= i) {
-                std::swap(p[i], p[j]);
+                exchange(i, j);
                 ++i;
                 --j;
             }
         } while (j >= i);
         if (j - lo < hi - i) {
-            if (lo < j) QuickSortByAttribute(p, lo, j);
+            if (lo < j) QuickSort(lo, j, less, exchange, keyAt);
             lo = i;
         } else {
-            if (i < hi) QuickSortByAttribute(p, i, hi);
+            if (i < hi) QuickSort(i, hi, less, exchange, keyAt);
             hi = j;
         }
     }
@@ -33,6 +37,23 @@ void QuickSortByAttribute(ModelPolygon* p, int lo, int hi) {
 
 }  // namespace
 
+void SortPolygonsByDepth(Model& model) {
+    ModelPolygon* polygons = model.Polygons.get();
+    Real48* depths = model.PolygonDepth.get();
+    // Keys compare as the working numbers they stand for.
+    auto keyAt = [depths](int k) { return Real(depths[k]); };
+    auto less = [](const Real& a, const Real& b) { return a < b; };
+    auto exchange = [polygons, depths](int a, int b) {
+        std::swap(polygons[a], polygons[b]);
+        std::swap(depths[a], depths[b]);
+    };
+    QuickSort(0, int{model.PolygonCount} - 1, less, exchange, keyAt);
+}
+
 void SortPolygonsByAttribute(Model& model) {
-    if (model.PolygonCount > 1) QuickSortByAttribute(model.Polygons.get(), 0, model.PolygonCount - 1);
+    ModelPolygon* polygons = model.Polygons.get();
+    auto keyAt = [polygons](int k) { return polygons[k].Attribute; };
+    auto less = [](uint8_t a, uint8_t b) { return a < b; };
+    auto exchange = [polygons](int a, int b) { std::swap(polygons[a], polygons[b]); };
+    QuickSort(0, int{model.PolygonCount} - 1, less, exchange, keyAt);
 }

@@ -1,9 +1,13 @@
-// Sorting the model's polygon array in place.
+// The two orders the model's polygons are put in, in place: far to near for the painter's
+// algorithm of the perspective view, and by attribute for the writers that group polygons by
+// colour. Both are the same quicksort (a copied middle pivot, exchanges from both ends); it is
+// not stable, so polygons with equal keys may come out in any order.
 #pragma once
 
 #include "model/Model.h"
 
-// Orders Polygons[0 .. PolygonCount-1] by ascending Attribute with the renderer's quicksort
-// (pivot in the middle of the range, exchanges from both ends). Polygons of equal attribute do
-// not keep their relative order. Used by the writers that set each colour once per run.
+// Ascending PolygonDepth over 0 .. PolygonCount - 1, exchanging the depth keys with the records.
+void SortPolygonsByDepth(Model& model);
+
+// Ascending Attribute over 0 .. PolygonCount - 1, exchanging only the records.
 void SortPolygonsByAttribute(Model& model);
