@@ -13,8 +13,8 @@
 namespace host {
 
 // BIOS video modes the drivers use (INT 10h function 0).
-inline constexpr uint8_t kTextMode = 0x03;        // 80 x 25 colour text
-inline constexpr uint8_t kVga640x480x16 = 0x12;   // 640 x 480, 16 colours
+inline constexpr uint8_t kTextMode = 0x03;       // 80 x 25 colour text
+inline constexpr uint8_t kVga640x480x16 = 0x12;  // 640 x 480, 16 colours
 
 // VESA modes (function 4F02h): 100h + n.
 inline constexpr uint16_t kVesa640x480x256 = 0x101;

@@ -23,9 +23,10 @@ class HostBackend {
   public:
     virtual ~HostBackend() = default;
 
-    // A graphics mode of this size was set; the framebuffer is already allocated and cleared.
-    // The window backend opens or resizes its window here (never before the first mode).
-    virtual void ModeChanged(int widthPx, int heightPx) = 0;
+    // A graphics mode of this size is being set; the framebuffer is already allocated and
+    // cleared. The window backend opens or resizes its window here (never before the first
+    // mode); false when it cannot, and the mode change then fails.
+    virtual bool ModeChanged(int widthPx, int heightPx) = 0;
 
     // Text mode was set: the window backend closes its window.
     virtual void TextModeSet() = 0;
@@ -44,6 +45,10 @@ class HostBackend {
 
     // Shows the current picture now.
     virtual void Present() = 0;
+
+    // The program moved the pointer (mouse function 4): the window backend tries to move the
+    // host's pointer along and copes when the host refuses.
+    virtual void PointerSet(int x, int y) = 0;
 
     // Microseconds since the backend started (virtual in the headless backend).
     virtual uint64_t NowMicroseconds() = 0;

@@ -1,1 +1,552 @@
-// The SDL2 window backend (filled in with the host layer).
+// The SDL2 window backend: the only file of the program that knows SDL.
+//
+// Sections: key mapping, the window backend (mode changes, events, presentation, idle), factory.
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/Disk.h"
+#include "host/Display.h"
+#include "host/DisplayState.h"
+#include "host/HostBackend.h"
+#include "host/KeyTable.h"
+#include "host/Keyboard.h"
+#include "host/Mouse.h"
+
+namespace host {
+
+namespace {
+
+// ---- key mapping ------------------------------------------------------------------------------
+
+// The PC scan code of a host key, 0 for keys the program never sees. Letters follow the host
+// layout (the key labelled S gives the scan code of S), the other keys their position.
+uint8_t ScanForSdlKey(const SDL_Keysym& key) {
+    if (key.sym >= 'a' && key.sym <= 'z') {
+        uint8_t scan = 0;
+        bool shift = false;
+        KeyForCharacter(static_cast<char>(key.sym), scan, shift);
+        return scan;
+    }
+    switch (key.scancode) {
+        case SDL_SCANCODE_1:
+            return 0x02;
+        case SDL_SCANCODE_2:
+            return 0x03;
+        case SDL_SCANCODE_3:
+            return 0x04;
+        case SDL_SCANCODE_4:
+            return 0x05;
+        case SDL_SCANCODE_5:
+            return 0x06;
+        case SDL_SCANCODE_6:
+            return 0x07;
+        case SDL_SCANCODE_7:
+            return 0x08;
+        case SDL_SCANCODE_8:
+            return 0x09;
+        case SDL_SCANCODE_9:
+            return 0x0A;
+        case SDL_SCANCODE_0:
+            return 0x0B;
+        case SDL_SCANCODE_ESCAPE:
+            return kScanEsc;
+        case SDL_SCANCODE_MINUS:
+            return 0x0C;
+        case SDL_SCANCODE_EQUALS:
+            return 0x0D;
+        case SDL_SCANCODE_BACKSPACE:
+            return kScanBackspace;
+        case SDL_SCANCODE_TAB:
+            return kScanTab;
+        case SDL_SCANCODE_LEFTBRACKET:
+            return 0x1A;
+        case SDL_SCANCODE_RIGHTBRACKET:
+            return 0x1B;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+            return kScanEnter;
+        case SDL_SCANCODE_SEMICOLON:
+            return 0x27;
+        case SDL_SCANCODE_APOSTROPHE:
+            return 0x28;
+        case SDL_SCANCODE_GRAVE:
+            return 0x29;
+        case SDL_SCANCODE_BACKSLASH:
+            return 0x2B;
+        case SDL_SCANCODE_COMMA:
+            return 0x33;
+        case SDL_SCANCODE_PERIOD:
+            return 0x34;
+        case SDL_SCANCODE_SLASH:
+            return 0x35;
+        case SDL_SCANCODE_SPACE:
+            return kScanSpace;
+        case SDL_SCANCODE_F1:
+            return 0x3B;
+        case SDL_SCANCODE_F2:
+            return 0x3C;
+        case SDL_SCANCODE_F3:
+            return 0x3D;
+        case SDL_SCANCODE_F4:
+            return 0x3E;
+        case SDL_SCANCODE_F5:
+            return 0x3F;
+        case SDL_SCANCODE_F6:
+            return 0x40;
+        case SDL_SCANCODE_F7:
+            return 0x41;
+        case SDL_SCANCODE_F8:
+            return 0x42;
+        case SDL_SCANCODE_F9:
+            return 0x43;
+        case SDL_SCANCODE_F10:
+            return 0x44;
+        case SDL_SCANCODE_F12:
+            return kScanF12;
+        case SDL_SCANCODE_HOME:
+        case SDL_SCANCODE_KP_7:
+            return kScanHome;
+        case SDL_SCANCODE_UP:
+        case SDL_SCANCODE_KP_8:
+            return kScanUp;
+        case SDL_SCANCODE_PAGEUP:
+        case SDL_SCANCODE_KP_9:
+            return kScanPageUp;
+        case SDL_SCANCODE_LEFT:
+        case SDL_SCANCODE_KP_4:
+            return kScanLeft;
+        case SDL_SCANCODE_RIGHT:
+        case SDL_SCANCODE_KP_6:
+            return kScanRight;
+        case SDL_SCANCODE_END:
+        case SDL_SCANCODE_KP_1:
+            return kScanEnd;
+        case SDL_SCANCODE_DOWN:
+        case SDL_SCANCODE_KP_2:
+            return kScanDown;
+        case SDL_SCANCODE_PAGEDOWN:
+        case SDL_SCANCODE_KP_3:
+            return kScanPageDown;
+        case SDL_SCANCODE_INSERT:
+        case SDL_SCANCODE_KP_0:
+            return kScanInsert;
+        case SDL_SCANCODE_DELETE:
+        case SDL_SCANCODE_KP_PERIOD:
+            return kScanDelete;
+        default:
+            return 0;
+    }
+}
+
+bool IsKeypadDigit(SDL_Scancode code) {
+    return (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_0) || code == SDL_SCANCODE_KP_PERIOD;
+}
+
+uint8_t ShiftBitsFromSdl(SDL_Keymod mods) {
+    uint8_t bits = 0;
+    if (mods & KMOD_RSHIFT) bits |= ksRightShift;
+    if (mods & KMOD_LSHIFT) bits |= ksLeftShift;
+    if (mods & KMOD_CTRL) bits |= ksCtrl;
+    if (mods & KMOD_ALT) bits |= ksAlt;
+    if (mods & KMOD_NUM) bits |= ksNumLock;
+    if (mods & KMOD_CAPS) bits |= ksCapsLock;
+    return bits;
+}
+
+// ---- the window backend -----------------------------------------------------------------------
+
+class WindowBackend : public HostBackend {
+  public:
+    WindowBackend() : start_(std::chrono::steady_clock::now()) {}
+    ~WindowBackend() override { Stop(); }
+
+    bool ModeChanged(int widthPx, int heightPx) override;
+    void TextModeSet() override { CloseWindow(); }
+    void Poll(PollKind kind) override;
+    bool WaitForInput() override;
+    void WaitRetrace() override;
+    void Present() override { PresentNow(true); }
+    void PointerSet(int x, int y) override;
+    uint64_t NowMicroseconds() override {
+        return static_cast<uint64_t>(
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_)
+                .count());
+    }
+    bool ReadsTerminal() const override { return true; }
+    void Stop() override;
+
+  private:
+    bool StartSdl();
+    void CloseWindow();
+    int ChooseScale(int widthPx, int heightPx) const;
+    bool PumpEvents();
+    void HandleEvent(const SDL_Event& event);
+    void HandleKeyDown(const SDL_KeyboardEvent& event);
+    void HandleText(const char* text);
+    void WindowToScreen(int wx, int wy, int& x, int& y) const;
+    void UpdateDestination();
+    void PresentNow(bool force);
+    void UpdateShift();
+
+    std::chrono::steady_clock::time_point start_;
+    bool sdlStarted_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int widthPx_ = 0, heightPx_ = 0;
+    SDL_Rect destination_{0, 0, 0, 0};
+    uint64_t frameMicros_ = 16667;
+    uint64_t lastPresentAt_ = 0;
+    bool forcePresent_ = true;
+    std::vector<uint8_t> indices_;
+    std::vector<uint8_t> shownIndices_;
+    uint8_t shownDac_[256][3] = {};
+    std::vector<uint32_t> argb_;
+
+    // The virtual pointer follows the host pointer absolutely until the program moves it and the
+    // host does not warp its own; then it follows relative motion until the host pointer enters
+    // the window again.
+    bool relative_ = false;
+    bool warpPending_ = false;
+    int warpX_ = 0, warpY_ = 0;
+    float remainderX_ = 0, remainderY_ = 0;
+
+    uint8_t pendingScan_ = 0;  // scan code of the key whose text is expected next
+    bool insertOn_ = false;
+
+    // Idle detection: many polls without events in a short time means the program is waiting.
+    int quietPolls_ = 0;
+    uint64_t quietSince_ = 0;
+};
+
+bool WindowBackend::StartSdl() {
+    if (sdlStarted_) return true;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "host: cannot start the display: %s\n", SDL_GetError());
+        return false;
+    }
+    sdlStarted_ = true;
+    return true;
+}
+
+int WindowBackend::ChooseScale(int widthPx, int heightPx) const {
+    std::string forced = GetEnvironment("VORLIN_SCALE");
+    if (!forced.empty()) {
+        int scale = std::atoi(forced.c_str());
+        if (scale >= 1 && scale <= 16) return scale;
+    }
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+    // Room for the window's frame and title bar.
+    int scale = std::min((usable.w - 16) / widthPx, (usable.h - 64) / heightPx);
+    return std::clamp(scale, 1, 16);
+}
+
+bool WindowBackend::ModeChanged(int widthPx, int heightPx) {
+    if (!StartSdl()) return false;
+    int scale = ChooseScale(widthPx, heightPx);
+    if (!window_) {
+        std::string path = ProgramPath();
+        std::string title = path.substr(path.rfind('/') + 1);
+        window_ = SDL_CreateWindow(title.empty() ? "vorlin" : title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, widthPx * scale, heightPx * scale,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            std::fprintf(stderr, "host: cannot open a window: %s\n", SDL_GetError());
+            return false;
+        }
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) {
+            std::fprintf(stderr, "host: cannot draw into the window: %s\n", SDL_GetError());
+            CloseWindow();
+            return false;
+        }
+        SDL_ShowCursor(SDL_DISABLE);  // over our window only; the driver draws its own pointer
+        SDL_StartTextInput();
+    } else if (widthPx != widthPx_ || heightPx != heightPx_) {
+        SDL_SetWindowSize(window_, widthPx * scale, heightPx * scale);
+    }
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, widthPx,
+                                 heightPx);
+    if (!texture_) {
+        std::fprintf(stderr, "host: cannot make the screen texture: %s\n", SDL_GetError());
+        CloseWindow();
+        return false;
+    }
+    widthPx_ = widthPx;
+    heightPx_ = heightPx;
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0)
+        frameMicros_ = 1000000u / static_cast<uint64_t>(mode.refresh_rate);
+    forcePresent_ = true;
+    UpdateDestination();
+    return true;
+}
+
+void WindowBackend::CloseWindow() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    widthPx_ = heightPx_ = 0;
+}
+
+void WindowBackend::Stop() {
+    CloseWindow();
+    if (sdlStarted_) SDL_Quit();
+    sdlStarted_ = false;
+}
+
+void WindowBackend::UpdateDestination() {
+    if (!renderer_ || widthPx_ == 0) return;
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    // As large as fits with the picture's proportions, centred.
+    double scale = std::min(static_cast<double>(outW) / widthPx_, static_cast<double>(outH) / heightPx_);
+    int w = std::max(1, static_cast<int>(widthPx_ * scale));
+    int h = std::max(1, static_cast<int>(heightPx_ * scale));
+    destination_ = SDL_Rect{(outW - w) / 2, (outH - h) / 2, w, h};
+}
+
+void WindowBackend::WindowToScreen(int wx, int wy, int& x, int& y) const {
+    // Window coordinates are in points; the renderer's output may have more pixels (HiDPI).
+    int winW = 1, winH = 1, outW = 1, outH = 1;
+    SDL_GetWindowSize(window_, &winW, &winH);
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    double px = static_cast<double>(wx) * outW / std::max(1, winW);
+    double py = static_cast<double>(wy) * outH / std::max(1, winH);
+    x = static_cast<int>((px - destination_.x) * widthPx_ / std::max(1, destination_.w));
+    y = static_cast<int>((py - destination_.y) * heightPx_ / std::max(1, destination_.h));
+}
+
+void WindowBackend::PointerSet(int x, int y) {
+    if (!window_ || SDL_GetMouseFocus() != window_) {
+        relative_ = true;
+        return;
+    }
+    int winW = 1, winH = 1, outW = 1, outH = 1;
+    SDL_GetWindowSize(window_, &winW, &winH);
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    double px = destination_.x + (x + 0.5) * destination_.w / std::max(1, widthPx_);
+    double py = destination_.y + (y + 0.5) * destination_.h / std::max(1, heightPx_);
+    warpX_ = static_cast<int>(px * winW / std::max(1, outW));
+    warpY_ = static_cast<int>(py * winH / std::max(1, outH));
+    warpPending_ = true;
+    relative_ = true;  // until the warp shows up in a motion event
+    SDL_WarpMouseInWindow(window_, warpX_, warpY_);
+}
+
+void WindowBackend::UpdateShift() {
+    uint8_t bits = ShiftBitsFromSdl(SDL_GetModState());
+    SetShiftState(static_cast<uint8_t>(bits | (insertOn_ ? ksInsert : 0)));
+}
+
+void WindowBackend::HandleKeyDown(const SDL_KeyboardEvent& event) {
+    if (event.keysym.scancode == SDL_SCANCODE_F11) {
+        if (!event.repeat) {
+            bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+            SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            forcePresent_ = true;
+        }
+        return;
+    }
+    uint8_t scan = ScanForSdlKey(event.keysym);
+    if (scan == 0) return;
+    UpdateShift();
+    uint8_t state = ShiftState();
+    if (scan == kScanInsert && !(IsKeypadDigit(event.keysym.scancode) && (state & ksNumLock)) &&
+        !event.repeat) {
+        insertOn_ = !insertOn_;
+        UpdateShift();
+    }
+    BiosKey key;
+    if (!TranslateKey(scan, state, key)) return;
+    bool keypadText =
+        IsKeypadDigit(event.keysym.scancode) && (state & ksNumLock) && !(state & (ksCtrl | ksAlt));
+    bool printable = key.character >= 32 && key.character < 127 && !(state & (ksCtrl | ksAlt));
+    if (printable || keypadText) {
+        // The character comes with the text event, in the host's keyboard layout.
+        pendingScan_ = scan;
+        return;
+    }
+    PushKey(key);
+}
+
+void WindowBackend::HandleText(const char* text) {
+    if (SDL_GetModState() & (KMOD_CTRL | KMOD_LALT)) return;  // those keys went in as combinations
+    for (const char* p = text; *p; ++p) {
+        unsigned char ch = static_cast<unsigned char>(*p);
+        if (ch < 32 || ch >= 127) continue;  // the program's character set is ASCII here
+        uint8_t scan = pendingScan_;
+        bool shift = false;
+        if (scan == 0) KeyForCharacter(static_cast<char>(ch), scan, shift);
+        PushKey(BiosKey{ch, scan});
+    }
+    pendingScan_ = 0;
+}
+
+void WindowBackend::HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            // Closing the window asks the program the way Alt+F4 does.
+            PushKey(BiosKey{0, 0x6B});
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_ENTER) {
+                relative_ = false;
+                warpPending_ = false;
+            }
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                UpdateDestination();
+                forcePresent_ = true;
+            }
+            break;
+        case SDL_KEYDOWN:
+            HandleKeyDown(event.key);
+            break;
+        case SDL_KEYUP:
+            UpdateShift();
+            break;
+        case SDL_TEXTINPUT:
+            HandleText(event.text.text);
+            break;
+        case SDL_MOUSEMOTION: {
+            if (warpPending_ && event.motion.x == warpX_ && event.motion.y == warpY_) {
+                warpPending_ = false;  // the host moved its pointer: absolute again
+                relative_ = false;
+                break;
+            }
+            if (relative_) {
+                double sx = static_cast<double>(destination_.w) / std::max(1, widthPx_);
+                double sy = static_cast<double>(destination_.h) / std::max(1, heightPx_);
+                remainderX_ += static_cast<float>(event.motion.xrel / std::max(0.01, sx));
+                remainderY_ += static_cast<float>(event.motion.yrel / std::max(0.01, sy));
+                int dx = static_cast<int>(remainderX_);
+                int dy = static_cast<int>(remainderY_);
+                remainderX_ -= static_cast<float>(dx);
+                remainderY_ -= static_cast<float>(dy);
+                MoveMouseBy(dx, dy);
+            } else {
+                int x = 0, y = 0;
+                WindowToScreen(event.motion.x, event.motion.y, x, y);
+                MoveMouseTo(x, y);
+            }
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            uint16_t bit = event.button.button == SDL_BUTTON_LEFT     ? mbLeft
+                           : event.button.button == SDL_BUTTON_RIGHT  ? mbRight
+                           : event.button.button == SDL_BUTTON_MIDDLE ? mbMiddle
+                                                                      : 0;
+            int x = 0, y = 0;
+            uint16_t buttons = 0;
+            MouseStateNow(x, y, buttons);
+            SetMouseButtons(event.type == SDL_MOUSEBUTTONDOWN ? (buttons | bit) : (buttons & ~bit));
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+bool WindowBackend::PumpEvents() {
+    // Bounded per poll; what is left waits for the next poll.
+    SDL_Event event;
+    bool any = false;
+    for (int i = 0; i < 256 && SDL_PollEvent(&event); ++i) {
+        HandleEvent(event);
+        any = true;
+    }
+    return any;
+}
+
+void WindowBackend::Poll(PollKind) {
+    if (!window_) return;
+    bool any = PumpEvents();
+    uint64_t now = NowMicroseconds();
+    if (now - lastPresentAt_ >= frameMicros_) PresentNow(false);
+    if (any) {
+        quietPolls_ = 0;
+        quietSince_ = now;
+        return;
+    }
+    // A program that polls hundreds of times within a few milliseconds without getting input
+    // is waiting: let it sleep until an event comes or a few milliseconds pass.
+    if (++quietPolls_ >= 200) {
+        if (now - quietSince_ < 20000) SDL_WaitEventTimeout(nullptr, 5);
+        quietPolls_ = 0;
+        quietSince_ = NowMicroseconds();
+    }
+}
+
+bool WindowBackend::WaitForInput() {
+    if (!window_) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return true;
+    }
+    SDL_WaitEventTimeout(nullptr, 10);
+    PumpEvents();
+    if (NowMicroseconds() - lastPresentAt_ >= frameMicros_) PresentNow(false);
+    return true;
+}
+
+void WindowBackend::WaitRetrace() {
+    if (!window_) return;
+    uint64_t now = NowMicroseconds();
+    uint64_t due = lastPresentAt_ + frameMicros_;
+    if (now < due)
+        std::this_thread::sleep_for(std::chrono::microseconds(std::min<uint64_t>(due - now, frameMicros_)));
+    PumpEvents();
+    PresentNow(false);
+}
+
+void WindowBackend::PresentNow(bool force) {
+    if (!window_ || !texture_) return;
+    lastPresentAt_ = NowMicroseconds();
+    ComposeIndices(indices_, true);
+    uint8_t dac[256][3];
+    for (int i = 0; i < 256; ++i) ReadDac(static_cast<uint8_t>(i), dac[i][0], dac[i][1], dac[i][2]);
+    bool same = indices_ == shownIndices_ && std::memcmp(dac, shownDac_, sizeof dac) == 0;
+    if (same && !force && !forcePresent_) return;  // an idle program costs no drawing
+    forcePresent_ = false;
+    uint32_t colours[256];
+    for (int i = 0; i < 256; ++i)
+        colours[i] = 0xFF000000u | (static_cast<uint32_t>(Scale6To8(dac[i][0])) << 16) |
+                     (static_cast<uint32_t>(Scale6To8(dac[i][1])) << 8) | Scale6To8(dac[i][2]);
+    argb_.resize(indices_.size());
+    for (size_t i = 0; i < indices_.size(); ++i) argb_[i] = colours[indices_[i]];
+    if (!argb_.empty()) SDL_UpdateTexture(texture_, nullptr, argb_.data(), widthPx_ * 4);
+    shownIndices_.swap(indices_);
+    std::memcpy(shownDac_, dac, sizeof dac);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &destination_);
+    SDL_RenderPresent(renderer_);
+}
+
+}  // namespace
+
+// ---- factory ----------------------------------------------------------------------------------
+
+std::unique_ptr<HostBackend> MakeWindowBackend() {
+    return std::make_unique<WindowBackend>();
+}
+
+}  // namespace host
