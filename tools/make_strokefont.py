@@ -37,8 +37,8 @@ HERSHEY_BASELINE = 9  # Hershey y of the baseline; Hershey y grows downwards, ca
 OP_END, OP_MOVE, OP_DRAW = 0, 2, 3
 
 HEADER_TEXT = (b"Vorlin stroked font\r\n"
-               b"Hershey Roman Simplex (futural), 95 characters from 32 to 126\r\n"
-               b"Made by tools/make_strokefont.py; see hershey.txt\r\n\x1a")
+               b"Hershey Roman Simplex (futural), codes 32 to 126\r\n"
+               b"See hershey.txt\r\n\x1a")
 
 
 def ReadJhf(path):
@@ -106,6 +106,7 @@ def BuildFont(source):
         offsets += len(strokes).to_bytes(2, "little")
         widths.append(right - left)
         strokes += EncodeGlyph(left, glyph_strokes)
+    assert len(HEADER_TEXT) < 128, "the text header must leave the font header at 128"
     header = HEADER_TEXT.ljust(128, b"\0")
     font_header = bytes([ord("+")]) + COUNT.to_bytes(2, "little") + bytes([0, FIRST_CODE])
     font_header += (16 + 3 * COUNT).to_bytes(2, "little") + bytes([0])

@@ -12,16 +12,17 @@ Source syntax (one construct per line, blank lines are kept as empty lines):
   # Heading            a heading line (bold, in the heading colour)
   ---                  a horizontal rule
   | text               a line taken as it is (it must fit)
-  - text               a bullet; its wrapped lines are indented under the text
   key :: text          a definition: the key in bold, the text in a column of its own
+  - text               a bullet; its wrapped lines are indented under the text
   anything else        paragraph text, joined with the following lines and wrapped
 Markup sequences written in the sources are passed through; "~" is a blank that does not break.
 
 The rule (^L) ends a line that the viewer's measuring does not count, so the scroll range of a
 text is one line short for every rule; the tool adds one empty line at the end per rule.
 
-Usage: make_texts.py [--check] [--font FILE]
-  --check  compares the generated texts with data/ and reports differences instead of writing.
+Usage: make_texts.py [--check] [--font FILE] [--outdir DIR]
+  --check   compares the generated texts with data/ and reports differences instead of writing.
+  --outdir  writes the texts into DIR instead of data/.
 """
 import argparse
 import os
@@ -134,10 +135,6 @@ def Build(font, source, limit, column):
         elif text.startswith("| ") or text == "|":
             Flush()
             out.append(text[2:])
-        elif text.startswith("- "):
-            Flush()
-            indent = Padding(font, "", font.Width("- "))
-            out.extend(Wrap(font, text[2:].split(), limit, "- ", indent))
         elif " :: " in text:
             Flush()
             key, body = text.split(" :: ", 1)
@@ -149,6 +146,10 @@ def Build(font, source, limit, column):
             else:
                 out.extend(Wrap(font, body.split(), limit, head + Padding(font, head, column),
                                 indent))
+        elif text.startswith("- "):
+            Flush()
+            indent = Padding(font, "", font.Width("- "))
+            out.extend(Wrap(font, text[2:].split(), limit, "- ", indent))
         else:
             paragraph.append(text)
     Flush()
@@ -164,6 +165,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--check", action="store_true")
     parser.add_argument("--font", default=os.path.join(DATA, "sansf16b.fnt"))
+    parser.add_argument("--outdir", default=DATA)
     args = parser.parse_args()
     try:
         font = Font(args.font)
@@ -171,7 +173,7 @@ def main():
         for name, limit in TEXTS.items():
             with open(os.path.join(SOURCES, name), "r", encoding="utf-8") as handle:
                 text = Build(font, handle.read(), limit, DEFINITION_COLUMN[name])
-            target = os.path.join(DATA, name)
+            target = os.path.join(DATA if args.check else args.outdir, name)
             if args.check:
                 with open(target, "rb") as handle:
                     if handle.read() != text:
