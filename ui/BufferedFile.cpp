@@ -1,33 +1,14 @@
 #include "ui/BufferedFile.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <climits>
 #include <cstring>
 
 #include "host/Disk.h"
 
-// The open file underneath: opened for binary reading, with its size, positioned reads and seeks.
+// The open file underneath: the host's file opened for reading.
 struct BufferedSource {
-    std::FILE* stream = nullptr;
-    ~BufferedSource() {
-        if (stream) std::fclose(stream);
-    }
-    bool Open(const std::string& name) {
-        stream = std::fopen(name.c_str(), "rb");
-        return stream != nullptr;
-    }
-    int32_t Size() {
-        if (std::fseek(stream, 0, SEEK_END) != 0) return 0;
-        long size = std::ftell(stream);
-        std::fseek(stream, 0, SEEK_SET);
-        if (size < 0) return 0;
-        return size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(size);
-    }
-    // Reads up to count bytes; returns how many arrived.
-    int Read(uint8_t* destination, int count) {
-        return static_cast<int>(std::fread(destination, 1, static_cast<size_t>(count), stream));
-    }
-    void Seek(int32_t offset) { std::fseek(stream, offset, SEEK_SET); }
+    host::File file;
 };
 
 BufferedFile::BufferedFile() = default;
@@ -38,8 +19,9 @@ BufferedFile& BufferedFile::operator=(BufferedFile&&) noexcept = default;
 bool OpenBuffered(const std::string& name, BufferedFile& file) {
     CloseBuffered(file);
     auto source = std::make_unique<BufferedSource>();
-    if (!source->Open(name)) return false;
-    file.fileSize = source->Size();
+    if (!source->file.Open(name, host::FileAccess::read)) return false;
+    const int64_t size = source->file.Size();
+    file.fileSize = static_cast<int32_t>(std::clamp<int64_t>(size, 0, INT32_MAX));
     file.remaining = file.fileSize;
     const int32_t freeBytes = std::max<int32_t>(host::FreeMemoryBytes(), 0);
     file.bufSize =
@@ -62,9 +44,10 @@ uint8_t ReadByte(BufferedFile& file) {
     }
     if (file.pos >= file.len) {
         file.len = static_cast<uint16_t>(std::min<int32_t>(file.remaining, file.bufSize));
-        const int got = file.source->Read(file.buffer.get(), file.len);
-        // A file that shrank under us reads as zeros rather than stale buffer contents.
-        if (got < file.len) std::memset(file.buffer.get() + std::max(got, 0), 0, file.len - std::max(got, 0));
+        // Read errors are not reported; a file that shrank under us reads as zeros rather than
+        // stale buffer contents.
+        const int64_t got = std::max<int64_t>(file.source->file.Read(file.buffer.get(), file.len), 0);
+        if (got < file.len) std::memset(file.buffer.get() + got, 0, static_cast<size_t>(file.len - got));
         file.filePosition += file.len;
         file.pos = 1;
         file.cursor = 0;
@@ -87,7 +70,7 @@ int32_t BufferedPos(const BufferedFile& file) {
 void BufferedSeek(BufferedFile& file, int32_t offset) {
     if (!file.source) return;
     offset = std::clamp<int32_t>(offset, 0, file.fileSize);
-    file.source->Seek(offset);
+    file.source->file.Seek(offset);
     file.filePosition = offset;
     file.remaining = file.fileSize - offset;
     file.len = static_cast<uint16_t>(std::min<int32_t>(file.remaining, file.bufSize));
