@@ -1,6 +1,7 @@
 #include "render/PolygonSort.h"
 
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -35,19 +36,45 @@ void QuickSort(int lo, int hi, const Less& less, const Exchange& exchange, const
     }
 }
 
+// A Real48 as an integer of the same order: exponent and fraction side by side, negated for a
+// negative value; every zero is 0.
+int64_t OrderKey(const Real48& r) {
+    if (r.IsZero()) return 0;
+    const uint64_t fraction = uint64_t(r.bytes[1]) | uint64_t(r.bytes[2]) << 8 | uint64_t(r.bytes[3]) << 16 |
+                              uint64_t(r.bytes[4]) << 24 | uint64_t(r.bytes[5] & 0x7F) << 32;
+    const int64_t magnitude = int64_t(uint64_t(r.bytes[0]) << 39 | fraction);
+    return r.IsNegative() ? -magnitude : magnitude;
+}
+
 }  // namespace
 
 void SortPolygonsByDepth(Model& model) {
-    ModelPolygon* polygons = model.Polygons.get();
-    Real48* depths = model.PolygonDepth.get();
-    // Keys compare as the working numbers they stand for.
-    auto keyAt = [depths](int k) { return Real(depths[k]); };
-    auto less = [](const Real& a, const Real& b) { return a < b; };
-    auto exchange = [polygons, depths](int a, int b) {
-        std::swap(polygons[a], polygons[b]);
-        std::swap(depths[a], depths[b]);
+    // The sort runs on small (key, place) pairs and moves the records once at the end: the
+    // exchanges depend only on the comparisons, so the order is the one that exchanging the
+    // records themselves gives. The buffers grow to the largest model once and are reused.
+    struct Entry {
+        int64_t key;
+        uint16_t place;
     };
-    QuickSort(0, int{model.PolygonCount} - 1, less, exchange, keyAt);
+    static std::vector<Entry> entries;
+    static std::vector<ModelPolygon> polygons;
+    static std::vector<Real48> depths;
+    const int count = model.PolygonCount;
+    if (count < 2) return;
+    entries.resize(size_t(count));
+    for (int k = 0; k < count; ++k) entries[size_t(k)] = {OrderKey(model.PolygonDepth[k]), uint16_t(k)};
+    Entry* e = entries.data();
+    auto keyAt = [e](int k) { return e[k].key; };
+    auto less = [](int64_t a, int64_t b) { return a < b; };
+    auto exchange = [e](int a, int b) { std::swap(e[a], e[b]); };
+    QuickSort(0, count - 1, less, exchange, keyAt);
+
+    polygons.assign(model.Polygons.get(), model.Polygons.get() + count);
+    depths.assign(model.PolygonDepth.get(), model.PolygonDepth.get() + count);
+    for (int k = 0; k < count; ++k) {
+        model.Polygons[k] = polygons[e[k].place];
+        model.PolygonDepth[k] = depths[e[k].place];
+    }
 }
 
 void SortPolygonsByAttribute(Model& model) {

@@ -1,0 +1,209 @@
+// The cost of a view redraw with a capacity model: projection, the depth sort, a whole
+// perspective frame in each display mode, and a flat-view frame (joins and every marker).
+// Each figure is also given as "memsets": the time divided by that of clearing the same
+// framebuffer with memset, measured in the same run.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "gfx/DriverTable.h"
+#include "host/BuildConfig.h"
+#include "host/Display.h"
+#include "host/Headless.h"
+#include "model/Model.h"
+#include "render/Palette.h"
+#include "render/PolygonSort.h"
+#include "render/Projection.h"
+#include "render/Renderers.h"
+#include "render/Transform.h"
+
+namespace {
+
+constexpr int kAround = 70;  // 70 x 60 quads = 4200 polygons over 70 x 61 vertices
+constexpr int kRings = 61;
+
+bool SelectMode(int mode) {
+    host::headless::ResetHost();
+    ResetPalette();
+    ResetDriverState();
+    return SelectDriver(*ModeDescriptor(mode));
+}
+
+// Seconds one memset of the current framebuffer takes.
+double MemsetSeconds() {
+    const host::Framebuffer fb = host::CurrentFramebuffer();
+    const size_t bytes = size_t(fb.pitchBytes) * size_t(fb.heightPx);
+    const int rounds = 400;
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < rounds; ++i) {
+        std::memset(fb.pixels, i & 0xFF, bytes);
+        benchmark::ClobberMemory();
+    }
+    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    return took.count() / rounds;
+}
+
+// A sphere of radius 100 made of quads, with joins along its rings, seen turned from a distance
+// that makes it fill most of the screen.
+std::unique_ptr<Model> CapacitySphere() {
+    auto model =
+        std::make_unique<Model>(build::kVertexCapacity, build::kJoinCapacity, build::kPolygonCapacity);
+    ResetModelState();
+    const int rings = std::min(kRings, int(build::kVertexCapacity) / kAround);
+    for (int r = 0; r < rings; ++r) {
+        const long double latitude = (r / (long double)(rings - 1) - 0.5L) * 3.14159265358979L;
+        for (int a = 0; a < kAround; ++a) {
+            const long double longitude = a * 2 * 3.14159265358979L / kAround;
+            Vector3 v;
+            SetVector(Real(100 * cosl(latitude) * cosl(longitude)), Real(100 * sinl(latitude)),
+                      Real(100 * cosl(latitude) * sinl(longitude)), v);
+            model->AddVertex(v);
+        }
+    }
+    for (int r = 0; r + 1 < rings; ++r)
+        for (int a = 0; a < kAround; ++a) {
+            const uint16_t p = uint16_t(r * kAround + a), q = uint16_t(r * kAround + (a + 1) % kAround);
+            CurrentAttribute = uint8_t(1 + (r + a) % 14);
+            model->AddQuad(p, q, uint16_t(q + kAround), uint16_t(p + kAround), pfKeepOrder);
+            model->AddJoin(p, q);
+        }
+    ModelError = 0;
+    for (int i = 0; i < 16; ++i) AttributeTable[i].ColourIndex = uint8_t(i);
+    BuildTransform(model->ViewMatrix, Real(0.4), Real(0.7), Real(0), Real(0), Real(0), Real(150));
+    model->SelectAll();
+    return model;
+}
+
+struct Frame {
+    int mode;  // display mode 1..5
+    std::unique_ptr<Model> model;
+    double memset;
+    int16_t cx, cy;
+};
+
+bool Prepare(benchmark::State& state, Frame& frame) {
+    frame.mode = int(state.range(0));
+    if (!SelectMode(frame.mode)) {
+        state.SkipWithError("mode not available in this build");
+        return false;
+    }
+    frame.memset = MemsetSeconds();
+    frame.model = CapacitySphere();
+    frame.cx = int16_t(ScreenWidth / 2);
+    frame.cy = int16_t(ScreenHeight / 2);
+    return true;
+}
+
+// Call right after the timed loop: the figures are worked out from the loop's wall time.
+void Report(benchmark::State& state, const Frame& frame, std::chrono::steady_clock::time_point start) {
+    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    const double perFrame = took.count() / double(state.iterations());
+    state.counters["memsets"] = perFrame / frame.memset;
+    state.counters["memset_us"] = frame.memset * 1e6;
+    state.SetLabel(std::to_string(ScreenWidth) + "x" + std::to_string(ScreenHeight) + "x" +
+                   std::to_string(ColourCount));
+}
+
+void BM_ProjectPerspective(benchmark::State& state) {
+    Frame frame;
+    if (!Prepare(state, frame)) return;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        ProjectPerspective(frame.cx, frame.cy, *frame.model);
+        benchmark::ClobberMemory();
+    }
+    Report(state, frame, start);
+}
+
+void BM_DepthSort(benchmark::State& state) {
+    Frame frame;
+    if (!Prepare(state, frame)) return;
+    ProjectPerspective(frame.cx, frame.cy, *frame.model);
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        // Each redraw sorts the order the previous one left, as the perspective view does.
+        ComputePolygonDepths(*frame.model);
+        SortPolygonsByDepth(*frame.model);
+        benchmark::ClobberMemory();
+    }
+    Report(state, frame, start);
+}
+
+void PerspectiveFrame(benchmark::State& state, uint16_t displayMode) {
+    Frame frame;
+    if (!Prepare(state, frame)) return;
+    Model& model = *frame.model;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        FillColour = 0;
+        Driver.ClearScreen();
+        ProjectPerspective(frame.cx, frame.cy, model);
+        if (displayMode == dmDots) {
+            DrawColour = 10;
+            DrawDots(model);
+        } else if (displayMode == dmLines) {
+            DrawColour = 10;
+            DrawJoins(model);
+            DrawMarkers(false, model);
+        } else {
+            DrawPolygons(displayMode, model);
+            DrawMarkers(false, model);
+        }
+        benchmark::ClobberMemory();
+    }
+    Report(state, frame, start);
+}
+
+void BM_PerspectiveDots(benchmark::State& state) {
+    PerspectiveFrame(state, dmDots);
+}
+void BM_PerspectiveLines(benchmark::State& state) {
+    PerspectiveFrame(state, dmLines);
+}
+void BM_PerspectiveHiddenLines(benchmark::State& state) {
+    PerspectiveFrame(state, dmHiddenLines);
+}
+void BM_PerspectiveByAttribute(benchmark::State& state) {
+    PerspectiveFrame(state, dmByAttribute);
+}
+void BM_PerspectiveFlat(benchmark::State& state) {
+    PerspectiveFrame(state, dmFlatShaded);
+}
+void BM_PerspectiveSmooth(benchmark::State& state) {
+    PerspectiveFrame(state, dmSmoothShaded);
+}
+
+void BM_FlatViewFrame(benchmark::State& state) {
+    Frame frame;
+    if (!Prepare(state, frame)) return;
+    Model& model = *frame.model;
+    const Real scale = Real(Real48(1.7L));
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        FillColour = 0;
+        Driver.ClearScreen();
+        ProjectFlat(kPlaneXY, frame.cx, frame.cy, scale, model);
+        DrawColour = 10;
+        DrawJoins(model);
+        DrawMarkers(true, model);
+        benchmark::ClobberMemory();
+    }
+    Report(state, frame, start);
+}
+
+// Display mode 5 is 1024 x 768 x 256 (vorlin only), 1 is 640 x 480 x 16.
+#define RENDER_BENCHMARK(name) BENCHMARK(name)->Arg(5)->Arg(1)->Unit(benchmark::kMicrosecond)
+RENDER_BENCHMARK(BM_ProjectPerspective);
+RENDER_BENCHMARK(BM_DepthSort);
+RENDER_BENCHMARK(BM_PerspectiveDots);
+RENDER_BENCHMARK(BM_PerspectiveLines);
+RENDER_BENCHMARK(BM_PerspectiveHiddenLines);
+RENDER_BENCHMARK(BM_PerspectiveByAttribute);
+RENDER_BENCHMARK(BM_PerspectiveFlat);
+RENDER_BENCHMARK(BM_PerspectiveSmooth);
+RENDER_BENCHMARK(BM_FlatViewFrame);
+
+}  // namespace
