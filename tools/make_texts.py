@@ -13,6 +13,7 @@ Source syntax (one construct per line, blank lines are kept as empty lines):
   ---                  a horizontal rule
   | text               a line taken as it is (it must fit)
   key :: text          a definition: the key in bold, the text in a column of its own
+  key ::: text         a long definition: the key in bold on a line of its own, the text below
   - text               a bullet; its wrapped lines are indented under the text
   anything else        paragraph text, joined with the following lines and wrapped
 Markup sequences written in the sources are passed through; "~" is a blank that does not break.
@@ -38,6 +39,7 @@ SOURCES = os.path.join(HERE, "texts")
 TEXTS = {"help.txt": 358, "info.txt": 258, "register.txt": 458}
 DEFINITION_COLUMN = {"help.txt": 112, "info.txt": 90, "register.txt": 112}
 
+BLOCK_INDENT = 12
 HEADING_ON, HEADING_OFF = "^B^CI", "^CB^B"
 BOLD = "^B"
 CR = "\r"
@@ -130,17 +132,26 @@ def Build(font, source, limit, column):
             out.append(HEADING_ON + text[2:] + HEADING_OFF)
         elif text == "---":
             Flush()
+            while out and not out[-1]:
+                out.pop()  # the rule's own line already leaves a gap
             out.append("^L")
             rules += 1
         elif text.startswith("| ") or text == "|":
             Flush()
             out.append(text[2:])
+        elif " ::: " in text:
+            Flush()
+            key, body = text.split(" ::: ", 1)
+            body = body[:1].upper() + body[1:]  # the text stands as a sentence of its own
+            out.append(BOLD + key + BOLD)
+            indent = Padding(font, "", BLOCK_INDENT)
+            out.extend(Wrap(font, body.split(), limit, indent, indent))
         elif " :: " in text:
             Flush()
             key, body = text.split(" :: ", 1)
             head = BOLD + key + BOLD
             indent = Padding(font, "", column)
-            if font.Width(head) + 6 > column:
+            if font.Width(head) + 12 > column:  # bold and the closing markup need room too
                 out.append(head)
                 out.extend(Wrap(font, body.split(), limit, indent, indent))
             else:

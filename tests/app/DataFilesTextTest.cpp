@@ -157,7 +157,7 @@ TEST(ShippedHelp, ExplainsTheMenusFormatsModesAndGestures) {
         // gestures
         "left Shift key", "right button", "both buttons", "Shift+Ctrl", "3D cursor",
         // start-up
-        "VORL_dir", "KIVO_fontdir", "v6"};
+        "VORL_dir", "KIVO_fontdir", "v5"};
     for (const char* term : terms) {
         SCOPED_TRACE(term);
         EXPECT_NE(help.find(term), std::string::npos);
