@@ -82,6 +82,27 @@ TEST_F(SoftArithmetic, SubtractionCancelsExactly) {
     EXPECT_TRUE(Real48(SoftReal(kReal48One) - SoftReal(kReal48One)).SameBytes(Real48()));
 }
 
+TEST_F(SoftArithmetic, SubtractingASmallNumberFromAPowerOfTwoRoundsOnTheFinerGrid) {
+    // Below a power of two the spacing halves, so a subtrahend far under the last place can still
+    // move the result down one unit; the extended result is exact here.
+    for (int shift = 30; shift <= 100; ++shift) {
+        for (int k = 0; k < 20; ++k) {
+            Real48 b = Real48(std::ldexp(1.0L, -shift));
+            b.bytes[1] = uint8_t(random_());
+            b.bytes[4] = uint8_t(random_());
+            const Real48 a = Real48(std::ldexp(1.0L, k - 10));
+            const Real48 scaledB = Real48(Ext(b) * std::ldexp(1.0L, k - 10));
+            const Real48 soft = SoftReal(a) - SoftReal(scaledB);
+            ASSERT_TRUE(soft.SameBytes(Real48(Ext(a) - Ext(scaledB))))
+                << DescribeReal48(a) << " - " << DescribeReal48(scaledB) << " gave " << DescribeReal48(soft);
+        }
+    }
+    const long double half = std::ldexp(1.0L, -41);
+    EXPECT_TRUE(Real48(SoftReal(kReal48One) - SoftReal(Real48(half))).SameBytes(kReal48One));  // a tie
+    EXPECT_TRUE(Real48(SoftReal(kReal48One) - SoftReal(Real48(1.5L * half)))
+                    .SameBytes(Real48(1.0L - std::ldexp(1.0L, -40))));
+}
+
 TEST_F(SoftArithmetic, SquareRootAgreesWithExtendedWithinOneUnit) {
     for (int i = 0; i < 20000; ++i) {
         Real48 a = RandomReal(120);
