@@ -6,7 +6,7 @@
 namespace {
 
 class DisplayTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { host::headless::ResetHost(); }
 };
 
@@ -30,7 +30,8 @@ TEST_F(DisplayTest, EveryDriverModeGivesAClearedFramebufferOfItsSize) {
         // Leave something behind from the previous mode to see the clearing.
         host::Framebuffer before = host::CurrentFramebuffer();
         if (before.pixels) before.pixels[0] = 9;
-        ASSERT_TRUE(c.vesa ? host::SetVesaMode(c.mode) : host::SetBiosVideoMode(static_cast<uint8_t>(c.mode)));
+        ASSERT_TRUE(c.vesa ? host::SetVesaMode(c.mode)
+                           : host::SetBiosVideoMode(static_cast<uint8_t>(c.mode)));
         host::Framebuffer frame = host::CurrentFramebuffer();
         ASSERT_NE(frame.pixels, nullptr);
         EXPECT_EQ(frame.widthPx, c.width);

@@ -86,9 +86,9 @@ TEST(KeySpec, MapsToTheBiosPairs) {
 }
 
 TEST(KeySpec, RefusesUnknownSpecsAndCombinationsTheBiosIgnores) {
-    const char* bad[] = {"",          "foo",       "ctrl+",   "+ctrl",  "hyper+a", "f13",     "f0",
-                         "char:256",  "char:",     "char:x1", "ctrl+1", "ctrl++",  "ctrl+;",  "shift+",
-                         "f1x",       "a+b",       "é"};
+    const char* bad[] = {"",       "foo",      "ctrl+", "+ctrl",   "hyper+a", "f13",
+                         "f0",     "char:256", "char:", "char:x1", "ctrl+1",  "ctrl++",
+                         "ctrl+;", "shift+",   "f1x",   "a+b",     "é"};
     for (const char* spec : bad) {
         host::KeySpec parsed;
         EXPECT_FALSE(host::ParseKeySpec(spec, parsed)) << "accepted \"" << spec << "\"";

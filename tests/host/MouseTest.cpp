@@ -7,7 +7,7 @@
 namespace {
 
 class MouseTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         host::headless::ResetHost();
         ASSERT_TRUE(host::SetBiosVideoMode(host::kVga640x480x16));
@@ -98,9 +98,9 @@ TEST_F(MouseTest, ModeChangeConfinesToTheNewScreen) {
 // A 2 x 2 shape: screen mask keeps the top-left pixel only, cursor mask flips the top row.
 void InstallSmallShape(int hotX, int hotY) {
     uint16_t masks[32] = {};
-    masks[0] = 0x8000;         // screen row 0: keep pixel 0
-    masks[16] = 0xC000;        // cursor row 0: pixels 0 and 1 inverted
-    masks[17] = 0x4000;        // cursor row 1: pixel 1 inverted
+    masks[0] = 0x8000;                               // screen row 0: keep pixel 0
+    masks[16] = 0xC000;                              // cursor row 0: pixels 0 and 1 inverted
+    masks[17] = 0x4000;                              // cursor row 1: pixel 1 inverted
     for (int i = 1; i < 16; ++i) masks[i] = 0x3FFF;  // rows 1..15 keep the pixels beyond 2
     masks[0] |= 0x3FFF;
     host::SetMouseShape(hotX, hotY, masks);

@@ -18,7 +18,7 @@ struct Picture {
 };
 
 class BitReader {
-public:
+  public:
     BitReader(const std::vector<uint8_t>& data, size_t start) : data_(data), byte_(start) {}
     bool Bit(uint32_t& bit) {
         if (byte_ >= data_.size()) return false;
@@ -57,7 +57,7 @@ public:
     size_t BytePosition() const { return byte_; }
     void Skip(size_t bytes) { byte_ += bytes; }
 
-private:
+  private:
     const std::vector<uint8_t>& data_;
     size_t byte_;
     int bitIndex_ = 0;
@@ -116,8 +116,10 @@ inline bool Inflate(const std::vector<uint8_t>& zlib, std::vector<uint8_t>& out,
             if (p + 4 > zlib.size()) return error = "truncated stored block", false;
             unsigned length = zlib[p] | (zlib[p + 1] << 8);
             unsigned inverse = zlib[p + 2] | (zlib[p + 3] << 8);
-            if ((length ^ 0xFFFFu) != inverse || p + 4 + length > zlib.size()) return error = "bad stored block", false;
-            out.insert(out.end(), zlib.begin() + static_cast<long>(p + 4), zlib.begin() + static_cast<long>(p + 4 + length));
+            if ((length ^ 0xFFFFu) != inverse || p + 4 + length > zlib.size())
+                return error = "bad stored block", false;
+            out.insert(out.end(), zlib.begin() + static_cast<long>(p + 4),
+                       zlib.begin() + static_cast<long>(p + 4 + length));
             bits.Skip(4 + length);
             continue;
         }
@@ -150,13 +152,15 @@ inline bool Inflate(const std::vector<uint8_t>& zlib, std::vector<uint8_t>& out,
 }
 
 inline uint32_t BigEndian(const std::vector<uint8_t>& data, size_t p) {
-    return (uint32_t{data[p]} << 24) | (uint32_t{data[p + 1]} << 16) | (uint32_t{data[p + 2]} << 8) | data[p + 3];
+    return (uint32_t{data[p]} << 24) | (uint32_t{data[p + 1]} << 16) | (uint32_t{data[p + 2]} << 8) |
+           data[p + 3];
 }
 
 // Decodes a whole PNG file image; false with a reason.
 inline bool DecodePng(const std::vector<uint8_t>& file, Picture& picture, std::string& error) {
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (file.size() < 8 || !std::equal(kSignature, kSignature + 8, file.begin())) return error = "no signature", false;
+    if (file.size() < 8 || !std::equal(kSignature, kSignature + 8, file.begin()))
+        return error = "no signature", false;
     size_t p = 8;
     std::vector<uint8_t> zlib;
     bool seenEnd = false;
@@ -165,7 +169,8 @@ inline bool DecodePng(const std::vector<uint8_t>& file, Picture& picture, std::s
         if (p + 12 + length > file.size()) return error = "chunk beyond the end", false;
         std::string type(file.begin() + static_cast<long>(p + 4), file.begin() + static_cast<long>(p + 8));
         uint32_t crc = BigEndian(file, p + 8 + length);
-        if (crc != host::Crc32(file.data() + p + 4, length + 4)) return error = "CRC mismatch in " + type, false;
+        if (crc != host::Crc32(file.data() + p + 4, length + 4))
+            return error = "CRC mismatch in " + type, false;
         const uint8_t* body = file.data() + p + 8;
         if (type == "IHDR") {
             if (length != 13) return error = "bad IHDR", false;
@@ -184,7 +189,8 @@ inline bool DecodePng(const std::vector<uint8_t>& file, Picture& picture, std::s
     std::vector<uint8_t> raw;
     if (!Inflate(zlib, raw, error)) return false;
     size_t row = static_cast<size_t>(picture.width) * 3 + 1;
-    if (raw.size() != row * static_cast<size_t>(picture.height)) return error = "wrong image data size", false;
+    if (raw.size() != row * static_cast<size_t>(picture.height))
+        return error = "wrong image data size", false;
     picture.rgb.clear();
     for (int y = 0; y < picture.height; ++y) {
         if (raw[y * row] != 0) return error = "filter type other than none", false;

@@ -31,10 +31,18 @@ std::vector<uint8_t> MakePicture(const PictureCase& c) {
             for (int k = 0; k < 3; ++k) {
                 size_t i = (static_cast<size_t>(y) * c.width + x) * 3 + k;
                 switch (c.kind) {
-                    case 0: rgb[i] = 0x40; break;
-                    case 1: rgb[i] = static_cast<uint8_t>(((x / 7) % 2) * 200 + k); break;
-                    case 2: rgb[i] = static_cast<uint8_t>(random()); break;
-                    default: rgb[i] = static_cast<uint8_t>(x + y * 3 + k * 50); break;
+                    case 0:
+                        rgb[i] = 0x40;
+                        break;
+                    case 1:
+                        rgb[i] = static_cast<uint8_t>(((x / 7) % 2) * 200 + k);
+                        break;
+                    case 2:
+                        rgb[i] = static_cast<uint8_t>(random());
+                        break;
+                    default:
+                        rgb[i] = static_cast<uint8_t>(x + y * 3 + k * 50);
+                        break;
                 }
             }
     return rgb;
@@ -42,8 +50,8 @@ std::vector<uint8_t> MakePicture(const PictureCase& c) {
 
 TEST(PngWriter, EncodedPicturesDecodeToTheSamePixels) {
     const PictureCase cases[] = {
-        {"one pixel", 1, 1, 2},     {"flat 640x480", 640, 480, 0}, {"stripes", 333, 17, 1},
-        {"noise", 97, 61, 2},       {"gradient", 256, 40, 3},      {"tall flat", 3, 900, 0},
+        {"one pixel", 1, 1, 2}, {"flat 640x480", 640, 480, 0}, {"stripes", 333, 17, 1},
+        {"noise", 97, 61, 2},   {"gradient", 256, 40, 3},      {"tall flat", 3, 900, 0},
     };
     for (const PictureCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -12,7 +12,7 @@ namespace {
 using host::headless::LoadScript;
 
 class ScriptTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         host::headless::ResetHost();
         ASSERT_TRUE(host::SetBiosVideoMode(host::kVga640x480x16));
@@ -43,7 +43,8 @@ struct ToolkitMouse {
         bool pressed = buttons != previous && buttons != 0;
         if (pressed) clickDeadline = static_cast<uint16_t>(now + 3);
         bool click = released && now < clickDeadline;
-        bool doubleClick = click && now < doubleClickDeadline && std::abs(x - boxX) <= 2 && std::abs(y - boxY) <= 2;
+        bool doubleClick =
+            click && now < doubleClickDeadline && std::abs(x - boxX) <= 2 && std::abs(y - boxY) <= 2;
         if (click) {
             doubleClickDeadline = static_cast<uint16_t>(now + 6);
             boxX = x;
@@ -186,7 +187,8 @@ TEST_F(ScriptTest, TypeDeliversEachCharacterWithItsScanCode) {
     std::vector<host::BiosKey> keys;
     for (int i = 0; i < 500 && keys.size() < 5; ++i)
         if (host::KeyWaiting()) keys.push_back(host::ReadKey());
-    const std::vector<host::BiosKey> expected = {{'H', 0x23}, {'i', 0x17}, {'!', 0x02}, {' ', 0x39}, {'x', 0x2D}};
+    const std::vector<host::BiosKey> expected = {
+        {'H', 0x23}, {'i', 0x17}, {'!', 0x02}, {' ', 0x39}, {'x', 0x2D}};
     EXPECT_EQ(keys, expected);
 }
 
