@@ -1,5 +1,5 @@
 // The data files the programs ship with, loaded by the program's own loaders: the interface
-// font, the stroked font of the 3D text tool and the texts of the notice windows. The build
+// font and the stroked font of the 3D text tool (also run through the text builder). The build
 // copies data/ beside the programs, so the copies there are checked against the sources too.
 #include <gtest/gtest.h>
 
@@ -8,9 +8,12 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gfx/StrokeFont.h"
+#include "model/Model.h"
+#include "model/Primitives.h"
 #include "tests/support/RunProgram.h"
 #include "ui/UiFont.h"
 
@@ -151,5 +154,37 @@ TEST(ShippedStrokeFont, DrawsTheCapitalAWithThreeLinesOnTheBaseline) {
     const StrokeGlyph& space = font.Glyph[' '];
     EXPECT_EQ(space.StrokeCount, 2);  // nothing but the dropped move and the end
     EXPECT_EQ(font.Width[' '], 16);
+    FreeStrokeFont(font);
+}
+
+TEST(ShippedStrokeFont, BuildsEveryLineOfEveryGlyphAsThreeDText) {
+    // The text builder leaves out each glyph's last record before the end; with the shipped font
+    // every line of every glyph must still become exactly one join and one line polygon, from
+    // the point of the record before it to its own point.
+    StrokeFont font;
+    ASSERT_TRUE(LoadStrokeFont(kDataDir + "simp.chr", font));
+    for (int c = 33; c <= 126; ++c) {
+        SCOPED_TRACE(testing::Message() << "character " << char(c));
+        ResetModelState();
+        Model model(4900, 4200, 4200);
+        MakeText(model, 0, 0, 0, std::string(1, char(c)), &font);
+        const StrokeGlyph& glyph = font.Glyph[c];
+        std::vector<std::pair<const Stroke*, const Stroke*>> lines;
+        for (int i = 1; i < glyph.StrokeCount; ++i)
+            if (glyph.Strokes[i].Operation == soDraw)
+                lines.push_back({&glyph.Strokes[i - 1], &glyph.Strokes[i]});
+        ASSERT_FALSE(lines.empty());
+        ASSERT_EQ(model.JoinCount, lines.size());
+        ASSERT_EQ(model.PolygonCount, lines.size());
+        for (size_t k = 0; k < lines.size(); ++k) {
+            const ModelVertex& from = model.Vertices[model.Joins[k].First];
+            const ModelVertex& to = model.Vertices[model.Joins[k].Second];
+            EXPECT_EQ(static_cast<long double>(from.Position.x), lines[k].first->X) << "line " << k;
+            EXPECT_EQ(static_cast<long double>(from.Position.y), lines[k].first->Y) << "line " << k;
+            EXPECT_EQ(static_cast<long double>(to.Position.x), lines[k].second->X) << "line " << k;
+            EXPECT_EQ(static_cast<long double>(to.Position.y), lines[k].second->Y) << "line " << k;
+        }
+    }
+    ResetModelState();
     FreeStrokeFont(font);
 }
