@@ -69,7 +69,10 @@ void RingCopies(Model& model, const Model& ring, uint16_t flags, bool connect, i
         SetTranslation(place, at.x, at.y, at.z);
         Transform turn;
         AxisRotation(turn, copiesAxis, -(Real(i) * Real(FullTurn) / Real(copies)));
-        ComposeTransform(turn, kComposeQThenP, place);  // p -> turn * (p + at)
+        // Turned about its own centre first, then moved onto the ring point: p -> turn * p + at.
+        // (Turning after the move, turn * (p + at), would carry every copy back onto the first
+        // ring point, since the turn is exactly the one that takes ring point i to point 0.)
+        ComposeTransform(turn, kComposePThenQ, place);
         CurrentTransform = &place;
         if (connect) {
             CopySelection(model, cpJoins, false, false);
