@@ -222,9 +222,16 @@ class WindowBackend : public HostBackend {
     uint8_t pendingScan_ = 0;  // scan code of the key whose text is expected next
     bool insertOn_ = false;
 
-    // Idle detection: many polls without events in a short time means the program is waiting.
-    int quietPolls_ = 0;
-    uint64_t quietSince_ = 0;
+    // Idle detection: kRestPolls polls within kRestWindowMicros, kQuietMicros after the last
+    // event, mean that the program is waiting for the user.
+    static constexpr int kRestPolls = 50;
+    static constexpr uint64_t kRestWindowMicros = 10000;
+    static constexpr uint64_t kQuietMicros = 20000;
+    static constexpr int kRestMilliseconds = 8;
+    uint64_t lastPumpAt_ = 0;
+    uint64_t lastEventAt_ = 0;
+    int pollsSinceRest_ = 0;
+    uint64_t restWindowStart_ = 0;
 };
 
 bool WindowBackend::StartSdl() {
@@ -479,21 +486,22 @@ bool WindowBackend::PumpEvents() {
 
 void WindowBackend::Poll(PollKind) {
     if (!window_) return;
-    bool any = PumpEvents();
     uint64_t now = NowMicroseconds();
+    // Asking the host for events costs microseconds; a thousand times a second is plenty.
+    if (now - lastPumpAt_ >= 1000) {
+        lastPumpAt_ = now;
+        if (PumpEvents()) lastEventAt_ = now;
+    }
     if (now - lastPresentAt_ >= frameMicros_) PresentNow(false);
-    if (any) {
-        quietPolls_ = 0;
-        quietSince_ = now;
-        return;
+    // A program that polls many times within a few milliseconds without getting input is
+    // waiting for the user: let it rest until an event comes or a few milliseconds pass.
+    if (++pollsSinceRest_ < kRestPolls) return;
+    if (now - restWindowStart_ < kRestWindowMicros && now - lastEventAt_ >= kQuietMicros) {
+        SDL_WaitEventTimeout(nullptr, kRestMilliseconds);
+        now = NowMicroseconds();
     }
-    // A program that polls hundreds of times within a few milliseconds without getting input
-    // is waiting: let it sleep until an event comes or a few milliseconds pass.
-    if (++quietPolls_ >= 200) {
-        if (now - quietSince_ < 20000) SDL_WaitEventTimeout(nullptr, 5);
-        quietPolls_ = 0;
-        quietSince_ = NowMicroseconds();
-    }
+    pollsSinceRest_ = 0;
+    restWindowStart_ = now;
 }
 
 bool WindowBackend::WaitForInput() {
