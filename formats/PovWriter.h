@@ -1,0 +1,13 @@
+// "POV": a POV-Ray scene with a fixed camera, one texture per palette colour, three fixed lights
+// and the polygons as triangles (a quad gives two over its corners 0, 1, 3 and 1, 2, 3;
+// two-vertex polygons give nothing). Coordinates are the model's with y negated.
+#pragma once
+
+#include <string>
+
+#include "model/Model.h"
+
+// Declares Col0 .. Col(ColourCount - 1) and gives each triangle the texture of the colour the
+// palette shows for its attribute, Col(attribute mod ColourCount), so every reference is
+// declared in a 16-colour mode as well. The model is not changed.
+void SavePovFile(const std::string& fileName, const Model& model);
