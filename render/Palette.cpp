@@ -96,14 +96,19 @@ int16_t PaletteFreeCount() {
 
 void ReservePalette(int first, int count) {
     if (count <= 0) return;
-    for (int i = std::max(first, 0); i < first + count && InTable(i); ++i)
-        AddUse(gTable[static_cast<size_t>(i)]);
+    const int64_t end = std::min<int64_t>(int64_t{first} + count, PaletteSize());
+    for (int64_t i = std::max(first, 0); i < end; ++i) AddUse(gTable[static_cast<size_t>(i)]);
     gFreeCount = static_cast<int16_t>(std::max(0, gFreeCount - count));
 }
 
 void SetPaletteRange(const uint8_t* data, int first, int count) {
-    if (data == nullptr) return;
-    for (int k = 0; k < count; ++k) SetColour(first + k, data[3 * k], data[3 * k + 1], data[3 * k + 2]);
+    if (data == nullptr || count <= 0) return;
+    // Only the triples that land inside the table are looked at.
+    const int64_t begin = std::max<int64_t>(0, -int64_t{first});
+    const int64_t end = std::min<int64_t>(count, int64_t{PaletteSize()} - first);
+    for (int64_t k = begin; k < end; ++k) {
+        SetColour(static_cast<int>(first + k), data[3 * k], data[3 * k + 1], data[3 * k + 2]);
+    }
 }
 
 void GetPalette(uint8_t* buffer) {

@@ -133,6 +133,21 @@ TEST_F(PaletteTest, RangeAndGetPaletteRoundTrip) {
     EXPECT_EQ(PaletteUseCount(16), 0);
 }
 
+TEST_F(PaletteTest, RangeReachingPastTheTableSetsOnlyWhatIsInside) {
+    StartUp(16);
+    const uint8_t data[] = {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4};
+    const PaletteColour dac16 = DacColour(16);
+    SetPaletteRange(data, 14, 4);
+    EXPECT_EQ(GetColour(14), Colour(1, 1, 1));
+    EXPECT_EQ(GetColour(15), Colour(2, 2, 2));
+    EXPECT_EQ(GetColour(0), Default(0));
+    EXPECT_EQ(DacColour(16), dac16);
+    SetPaletteRange(data, -2, 4);  // the third and fourth triples land in entries 0 and 1
+    EXPECT_EQ(GetColour(0), Colour(3, 3, 3));
+    EXPECT_EQ(GetColour(1), Colour(4, 4, 4));
+    EXPECT_EQ(GetColour(2), Default(2));
+}
+
 TEST_F(PaletteTest, AllocReusesAReservedExactColour) {
     StartUp(256);
     EXPECT_EQ(AllocColour(46, 0, 0), 14);
