@@ -152,6 +152,9 @@ TEST_F(PaletteTest, AllocReusesAReservedExactColour) {
     StartUp(256);
     EXPECT_EQ(AllocColour(46, 0, 0), 14);
     EXPECT_EQ(PaletteUseCount(14), 2);
+    // A script's colour 1.0 arrives as 64: full intensity, the interface white.
+    EXPECT_EQ(AllocColour(64, 64, 64), 7);
+    EXPECT_EQ(PaletteUseCount(7), 2);
     EXPECT_EQ(PaletteFreeCount(), 240);
 }
 
