@@ -49,6 +49,11 @@ void Button::Redraw() {
 void Button::HandleEvent(Event& event) {
     View::HandleEvent(event);
     if ((event.what & (evMouseDown | evMouseHeld)) != 0) {
+        if (kind == bkPress && (event.what & evMouseDown) == 0) {
+            // Fires once per press: the polls while the button stays held do not fire it again.
+            event.what = 0;
+            return;
+        }
         drawFlags ^= bdPressed;
         Redraw();
         switch (kind) {

@@ -106,6 +106,12 @@ void IconPalette::Deactivate(int index) {
 
 void IconPalette::PressCell(int index) {
     if (index < 0 || index >= CellCount()) return;
+    // current is the last radio cell pressed: a toggle or momentary cell leaves the tool that
+    // the radio cells choose as it is.
+    if ((cellStates[index] & ~csDown) != csRadio) {
+        Activate(index);
+        return;
+    }
     const int previous = current;
     current = static_cast<uint8_t>(index);
     Activate(index);

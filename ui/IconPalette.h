@@ -25,7 +25,8 @@ class IconPalette : public View {
     // A press over a cell presses it.
     void HandleEvent(Event& event) override;
 
-    // Presses cell index as a click would: activates it and releases the previous radio cell.
+    // Presses cell index as a click would: activates it and, for a radio cell, releases the
+    // previous radio cell.
     // With sfSilent set around the call the application changes the palette without hearing
     // about it.
     void PressCell(int index);

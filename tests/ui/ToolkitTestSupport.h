@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,10 +16,13 @@
 #include "host/Headless.h"
 #include "host/Keyboard.h"
 #include "host/Mouse.h"
+#include "host/PngWriter.h"
 #include "host/Timer.h"
+#include "render/Palette.h"
 #include "ui/EventLoop.h"
 #include "ui/Group.h"
 #include "ui/Input.h"
+#include "ui/UiFont.h"
 #include "ui/View.h"
 
 inline std::ostream& operator<<(std::ostream& out, const Rect& r) {
@@ -115,4 +120,88 @@ class ToolkitTest : public ::testing::Test {
             host::headless::AdvanceClock(1000);
         }
     }
+};
+
+// A 640 x 480 16-colour screen with the interface colours and font, for drawing and for
+// scripted sessions through the event loop.
+class ScreenTest : public ToolkitTest {
+  protected:
+    void SetUp() override {
+        ToolkitTest::SetUp();
+        ResetPalette();
+        ResetUiFont();
+        ASSERT_TRUE(SelectDriver(*ModeDescriptor(1)));
+        SetPaletteRange(kDefaultPalette, 0, kInterfaceColours);
+        ASSERT_TRUE(LoadUiFont(std::string(VORLIN_SOURCE_DIR) + "/data/sansf16b.fnt"));
+    }
+    void TearDown() override {
+        ToolkitTest::TearDown();
+        ResetDriverState();
+        ResetPalette();
+        ResetUiFont();
+    }
+
+    static uint8_t Pixel(int x, int y) {
+        return Driver.GetPixel(static_cast<int16_t>(x), static_cast<int16_t>(y));
+    }
+
+    // Loads a headless script and runs the application's turn (MouseStep, KeyStep) until the
+    // script has been played out.
+    static void Play(const std::string& script, int maxTurns = 200000) {
+        std::string error;
+        ASSERT_TRUE(host::headless::LoadScript(script, error)) << error;
+        int turns = 0;
+        for (; turns < maxTurns && !host::headless::ScriptFinished(); ++turns) {
+            MouseStep();
+            KeyStep();
+        }
+        EXPECT_TRUE(host::headless::ScriptFinished())
+            << "stopped at script line " << host::headless::ScriptLine();
+    }
+
+    // Compares the picture inside area with tests/data/ui/NAME.png. A missing reference is
+    // written and fails; a different picture is written beside it as NAME-ACTUAL.png and fails.
+    static void ExpectPictureMatches(const std::string& name, const Rect& area) {
+        const std::vector<uint8_t> rgb = host::headless::FramebufferRgb(false);
+        const int width = area.x2 - area.x1 + 1;
+        const int height = area.y2 - area.y1 + 1;
+        std::vector<uint8_t> crop;
+        crop.reserve(static_cast<size_t>(width) * height * 3);
+        for (int y = area.y1; y <= area.y2; ++y) {
+            const size_t row = (static_cast<size_t>(y) * ScreenWidth + area.x1) * 3;
+            crop.insert(crop.end(), rgb.begin() + static_cast<long>(row),
+                        rgb.begin() + static_cast<long>(row + static_cast<size_t>(width) * 3));
+        }
+        const std::vector<uint8_t> actual = host::EncodePng(width, height, crop);
+        const std::string path = std::string(VORLIN_TEST_DATA_DIR) + "/ui/" + name + ".png";
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<uint8_t> expected{std::istreambuf_iterator<char>(in),
+                                            std::istreambuf_iterator<char>()};
+        if (expected.empty()) {
+            host::WritePngFile(path, width, height, crop);
+            FAIL() << "no reference picture yet; wrote " << path;
+        }
+        if (expected != actual) {
+            const std::string actualPath = std::string(VORLIN_TEST_DATA_DIR) + "/ui/" + name + "-ACTUAL.png";
+            host::WritePngFile(actualPath, width, height, crop);
+            FAIL() << "picture differs from " << path << "; wrote " << actualPath;
+        }
+    }
+};
+
+// A group that logs every command that reaches it with the tick count at its arrival.
+class CommandLog : public Group {
+  public:
+    using Group::Group;
+    void HandleEvent(Event& event) override {
+        Group::HandleEvent(event);
+        if (event.what == evCommand) {
+            commands.push_back(event.command);
+            ticks.push_back(Ticks());
+            infos.push_back(event.info);
+        }
+    }
+    std::vector<uint16_t> commands;
+    std::vector<uint16_t> ticks;
+    std::vector<View*> infos;
 };
