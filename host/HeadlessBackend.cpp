@@ -5,6 +5,7 @@
 
 #include "host/Display.h"
 #include "host/DisplayState.h"
+#include "host/KeyTable.h"
 #include "host/Keyboard.h"
 #include "host/Mouse.h"
 #include "host/PngWriter.h"
@@ -124,18 +125,24 @@ bool HeadlessBackend::Apply(const ScriptStep& step) {
         case StepKind::release:
             SetMouseButtons(static_cast<uint16_t>(buttons & ~step.buttons));
             break;
-        case StepKind::key:
+        case StepKind::key: {
             keyModifiers_ = step.key.modifiers;
-            if (step.key.key == BiosKey{0, 0x52}) insertOn_ = !insertOn_;  // Ins toggles insert
+            if (step.key.physicalScan == kScanInsert) insertOn_ = !insertOn_;  // Ins toggles insert
             UpdateShiftState();
+            // The pair is made now, so that modifiers held by "hold" count: Ctrl held and the S
+            // key give 19. A combination the BIOS ignores puts nothing into the buffer.
+            BiosKey key = step.key.key;
+            bool typed = true;
+            if (step.key.physicalScan != 0) typed = TranslateKey(step.key.physicalScan, ShiftState(), key);
             keyTakenMark_ = KeysTaken() + static_cast<uint64_t>(KeysInBuffer());
             keyPushedAt_ = clock_;
-            keyPending_ = PushKey(step.key.key);
+            keyPending_ = typed && PushKey(key);
             if (!keyPending_) {
                 keyModifiers_ = 0;
                 UpdateShiftState();
             }
             break;
+        }
         case StepKind::hold:
             heldBits_ |= step.bits;
             UpdateShiftState();

@@ -242,7 +242,7 @@ bool ParseKeySpec(std::string_view spec, KeySpec& result) {
     }
     BiosKey key;
     if (!TranslateKey(scan, modifiers, key)) return false;
-    result = KeySpec{key, modifiers};
+    result = KeySpec{key, modifiers, scan};
     return true;
 }
 

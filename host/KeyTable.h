@@ -45,6 +45,7 @@ bool KeyForCharacter(char ch, uint8_t& scan, bool& needsShift);
 struct KeySpec {
     BiosKey key;
     uint8_t modifiers = 0;
+    uint8_t physicalScan = 0;  // the key pressed; 0 for "char:N", which no key types
 };
 
 // Parses a key spec: modifiers "shift+", "ctrl+", "alt+" (any order, any case) before a key

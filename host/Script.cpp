@@ -192,6 +192,7 @@ class LineParser {
             if (KeyForCharacter(ch, scan, shift)) {
                 spec.key = BiosKey{static_cast<uint8_t>(ch), scan};
                 spec.modifiers = shift ? 0x02 : 0;
+                spec.physicalScan = scan;
             } else {
                 spec.key = BiosKey{static_cast<uint8_t>(ch), 0};
             }

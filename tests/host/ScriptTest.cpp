@@ -169,6 +169,29 @@ TEST_F(ScriptTest, HoldAndFreeSpanLines) {
     EXPECT_EQ(read[2].second & host::ksLeftShift, 0);
 }
 
+TEST_F(ScriptTest, HeldModifiersChangeTheKeysTheBiosMakes) {
+    struct Case {
+        const char* script;
+        std::vector<host::BiosKey> keys;
+    };
+    const Case cases[] = {
+        {"hold ctrl\nkey s\nfree ctrl\nkey s\n", {{19, 0x1F}, {'s', 0x1F}}},
+        {"hold shift\ntype ab\n", {{'A', 0x1E}, {'B', 0x30}}},
+        {"hold alt\nkey f4\n", {{0, 0x6B}}},
+        {"hold alt\nkey char:242\n", {{242, 0}}},
+        {"hold ctrl\nkey 1\nfree ctrl\nkey x\n", {{'x', 0x2D}}},  // the BIOS ignores Ctrl+1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        SetUp();
+        Load(c.script);
+        std::vector<host::BiosKey> keys;
+        for (int i = 0; i < 3000 && !host::headless::ScriptFinished(); ++i)
+            if (host::KeyWaiting()) keys.push_back(host::ReadKey());
+        EXPECT_EQ(keys, c.keys);
+    }
+}
+
 TEST_F(ScriptTest, InsertKeyTogglesTheInsertBit) {
     Load("key ins\nkey ins\n");
     std::vector<uint8_t> states;
