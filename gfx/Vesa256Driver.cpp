@@ -1,11 +1,13 @@
 #include "gfx/Vesa256Driver.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 
 #include "gfx/ClipLine.h"
+#include "gfx/Vga16DriverRaster.h"
 #include "gfx/Vga16DriverScan.h"
 #include "host/Display.h"
 #include "ui/UiFont.h"
@@ -175,11 +177,22 @@ void DrawGlyph(int16_t x, int16_t y, const uint8_t* bitmap, int rows) {
     const int c0 = std::max(0, clip.x1 - x), c1 = std::min(7, clip.x2 - x);
     const bool xorMode = XorMode();
     const uint8_t c = DrawColour;
+    const bool whole = c0 == 0 && c1 == 7;
     for (int r = r0; r <= r1; ++r) {
-        uint8_t* line = PixelAddress(0, y + r);
+        uint8_t* line = PixelAddress(0, y + r) + (x + c0);  // column c0 of the glyph
+        const uint8_t bits = bitmap[r];
+        if (bits == 0) continue;
+        if (whole) {
+            if (xorMode) {
+                vga16::Apply8<vga16::Op::Xor>(line, vga16::SpreadBits(bits), c);
+            } else {
+                vga16::Apply8<vga16::Op::Replace>(line, vga16::SpreadBits(bits), c);
+            }
+            continue;
+        }
         for (int col = c0; col <= c1; ++col) {
-            if ((bitmap[r] << col) & 0x80) {
-                uint8_t& p = line[x + col];
+            if ((bits << col) & 0x80) {
+                uint8_t& p = line[col - c0];
                 p = xorMode ? p ^ c : c;
             }
         }

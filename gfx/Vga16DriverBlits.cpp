@@ -1,5 +1,6 @@
 // The 16-colour driver: glyphs, text, one-bit masks and images.
 #include <algorithm>
+#include <bit>
 
 #include "gfx/ClipLine.h"
 #include "gfx/Vga16DriverRaster.h"
@@ -8,6 +9,28 @@
 namespace vga16 {
 
 namespace {
+
+// Rows r0..r1 and columns c0..c1 of a bitmap at (x, y), set bits only. Everything arrives by
+// value, so the pixel stores (which may alias anything) do not force reloads.
+template <Op op>
+void BitsLoop(int x, int y, const uint8_t* bitmap, int bytesPerRow, int r0, int r1, int c0, int c1,
+              uint8_t c) {
+    for (int r = r0; r <= r1; ++r) {
+        const uint8_t* row = bitmap + static_cast<ptrdiff_t>(r) * bytesPerRow;
+        uint8_t* line = PixelAddress(0, y + r) + (x + c0);  // column c0 of the bitmap
+        for (int b = c0 >> 3; b <= c1 >> 3; ++b) {
+            const int first = b * 8;
+            if (first >= c0 && first + 7 <= c1) {
+                if (row[b] != 0) Apply8<op>(line + (first - c0), SpreadBits(row[b]), c);
+                continue;
+            }
+            // A byte cut by the clip: pixel by pixel.
+            for (int col = std::max(first, c0); col <= std::min(first + 7, c1); ++col) {
+                if ((row[b] << (col & 7)) & 0x80) Apply<op>(line[col - c0], c);
+            }
+        }
+    }
+}
 
 // Set bits of a bitmap (bit 7 of each byte leftmost) in DrawColour through the function select;
 // rows above the clip are skipped, drawing stops at its bottom, columns are cut at its sides.
@@ -19,15 +42,7 @@ void DrawBits(int x, int y, const uint8_t* bitmap, int bytesPerRow, int rows) {
     const int r0 = std::max(0, clip.y1 - y), r1 = std::min(rows - 1, clip.y2 - y);
     const int c0 = std::max(0, clip.x1 - x), c1 = std::min(width - 1, clip.x2 - x);
     const uint8_t c = Colour4(DrawColour);
-    WithOp(CurrentOp(), [&]<Op op>() {
-        for (int r = r0; r <= r1; ++r) {
-            const uint8_t* row = bitmap + static_cast<ptrdiff_t>(r) * bytesPerRow;
-            uint8_t* line = PixelAddress(0, y + r);
-            for (int col = c0; col <= c1; ++col) {
-                if ((row[col >> 3] << (col & 7)) & 0x80) Apply<op>(line[x + col], c);
-            }
-        }
-    });
+    WithOp(CurrentOp(), [&]<Op op>() { BitsLoop<op>(x, y, bitmap, bytesPerRow, r0, r1, c0, c1, c); });
 }
 
 // Rotates a row of n bytes (bit 7 of byte 0 first) right by k bits (1..7); the bits leaving

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "gfx/DriverTable.h"
@@ -88,6 +89,37 @@ inline void MaskedRun(uint8_t* p, int x, int n, uint8_t bits, bool set, uint8_t 
         const bool on = (bits << ((x + i) & 7)) & 0x80;
         if (on == set) Apply<op>(p[i], c);
     }
+}
+
+// Eight bits of a bitmap byte spread to eight bytes (0xFF where the bit is set, bit 7 first), so
+// a glyph row is combined with eight screen bytes at once. Stored as bytes, used through memcpy,
+// so the layout does not depend on the machine's byte order.
+struct BitSpread {
+    uint8_t bytes[256][8];
+    constexpr BitSpread() : bytes{} {
+        for (int v = 0; v < 256; ++v)
+            for (int k = 0; k < 8; ++k) bytes[v][k] = (v << k) & 0x80 ? 0xFF : 0x00;
+    }
+};
+inline constexpr BitSpread kBitSpread{};
+
+inline uint64_t SpreadBits(uint8_t bits) {
+    uint64_t mask;
+    std::memcpy(&mask, kBitSpread.bytes[bits], 8);
+    return mask;
+}
+
+// Combines colour c into the eight pixels at p where mask has its bytes set.
+template <Op op>
+inline void Apply8(uint8_t* p, uint64_t mask, uint8_t c) {
+    uint64_t screen;
+    std::memcpy(&screen, p, 8);
+    const uint64_t colour = uint64_t{c} * 0x0101010101010101ull;
+    if constexpr (op == Op::Replace) screen = (screen & ~mask) | (colour & mask);
+    if constexpr (op == Op::And) screen = screen & (colour | ~mask);
+    if constexpr (op == Op::Or) screen = screen | (colour & mask);
+    if constexpr (op == Op::Xor) screen = screen ^ (colour & mask);
+    std::memcpy(p, &screen, 8);
 }
 
 // The slots, by file: Vga16Driver.cpp (mode, lines, pixels, screen), Vga16DriverFills.cpp
