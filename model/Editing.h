@@ -85,7 +85,9 @@ void BridgeToCopies(Model& model);
 
 // The Copy command: for each of `copies` copies, CopySelection (joins only when connecting and
 // not the last copy, else joins and polygons; connect; move), then TransformSelection(step), so
-// each copy lies one step beyond the previous one. Stops at the first error.
+// each copy lies one step beyond the previous one. With connect the copies form an extruded
+// band, and the faces selected at the start are copied onto the last copy as the band's far cap.
+// Stops at the first error.
 void CopySelectionRepeated(Model& model, uint16_t copies, bool connect, const Transform& step);
 
 // ---- deleting and merging --------------------------------------------------------------------

@@ -41,6 +41,27 @@ void Bridge(Model& model, const std::vector<int32_t>& position, uint16_t base) {
     }
 }
 
+// Adds the copy of one polygon, its vertex x becoming base + position[x]: triangles and quads
+// keep their vertex order (added reversed without pfKeepOrder), a line comes out reversed. A
+// stale pfAllSelected may name a vertex without a copy; such a polygon is skipped.
+void CopyPolygon(Model& model, const ModelPolygon& polygon, const std::vector<int32_t>& position,
+                 uint16_t base) {
+    const int n = polygon.VertexCount;
+    if (n < 2 || n > 4) return;
+    uint16_t c[4] = {0, 0, 0, 0};
+    for (int s = 0; s < n; ++s) {
+        if (!Listed(position, polygon.Vertices[s])) return;
+        c[s] = CopyOf(position, base, polygon.Vertices[s]);
+    }
+    const uint8_t attribute = CurrentAttribute;
+    CurrentAttribute = polygon.Attribute;
+    const uint16_t flags = polygon.Flags & ~pfKeepOrder;
+    if (n == 2) model.AddLine(c[1], c[0], flags);
+    if (n == 3) model.AddTriangle(c[2], c[1], c[0], flags);
+    if (n == 4) model.AddQuad(c[3], c[2], c[1], c[0], flags);
+    CurrentAttribute = attribute;
+}
+
 }  // namespace
 
 void BridgeToCopies(Model& model) {
@@ -74,28 +95,10 @@ void CopySelection(Model& model, uint8_t parts, bool connect, bool move) {
         if (ModelError != 0) return;
     }
     if (parts & cpPolygons) {
-        const uint8_t attribute = CurrentAttribute;
         for (uint16_t p = 0; p < polygonsBefore; ++p) {
-            const ModelPolygon polygon = model.Polygons[p];
-            if (!(polygon.Flags & pfAllSelected)) continue;
-            const int n = polygon.VertexCount;
-            if (n < 2 || n > 4) continue;
-            bool complete = true;  // a stale pfAllSelected may name a vertex without a copy
-            uint16_t c[4] = {0, 0, 0, 0};
-            for (int s = 0; s < n; ++s) {
-                complete = complete && Listed(position, polygon.Vertices[s]);
-                if (complete) c[s] = CopyOf(position, base, polygon.Vertices[s]);
-            }
-            if (!complete) continue;
-            CurrentAttribute = polygon.Attribute;
-            const uint16_t flags = polygon.Flags & ~pfKeepOrder;
-            // Added in reverse without pfKeepOrder, so triangles and quads keep their order;
-            // a line is stored as given and therefore comes out reversed.
-            if (n == 2) model.AddLine(c[1], c[0], flags);
-            if (n == 3) model.AddTriangle(c[2], c[1], c[0], flags);
-            if (n == 4) model.AddQuad(c[3], c[2], c[1], c[0], flags);
+            const ModelPolygon& polygon = model.Polygons[p];
+            if (polygon.Flags & pfAllSelected) CopyPolygon(model, polygon, position, base);
         }
-        CurrentAttribute = attribute;
     }
     // After a failed add the copies may not all exist; the executor rolls the copy back, and the
     // selection must stay on vertices that will still be there.
@@ -114,10 +117,27 @@ void CopySelection(Model& model, uint8_t parts, bool connect, bool move) {
 }
 
 void CopySelectionRepeated(Model& model, uint16_t copies, bool connect, const Transform& step) {
+    // A connected band copies only joins until its last copy, so from the second copy on no
+    // face is selected any more when the last copy is made. The faces selected at the start are
+    // kept here to cap the far end, as a single connected copy caps it.
+    const std::vector<int32_t> position = SelectionPositions(model);
+    std::vector<ModelPolygon> faces;
+    if (connect && copies > 1) {
+        for (uint16_t p = 0; p < model.PolygonCount; ++p)
+            if (model.Polygons[p].Flags & pfAllSelected) faces.push_back(model.Polygons[p]);
+    }
     for (uint16_t c = 0; c < copies; ++c) {
         const bool last = c + 1 == copies;
+        const uint16_t base = model.VertexCount;
         CopySelection(model, connect && !last ? cpJoins : (cpJoins | cpPolygons), connect, true);
         if (ModelError != 0) return;
+        if (last && !faces.empty()) {
+            // Every copy keeps the selection order, so the original Selection[k] has its
+            // copy at base + k in the last copy too.
+            for (const ModelPolygon& face : faces) CopyPolygon(model, face, position, base);
+            model.UpdatePolygonSelection();
+            if (ModelError != 0) return;
+        }
         model.TransformSelection(step);
         if (ModelError != 0) return;
     }
