@@ -69,10 +69,10 @@ void WriteStandardOutput(std::string_view text) {
 }
 
 void WaitForConsoleKey() {
-    // The headless backend never waits for the terminal: its runs must not depend on one.
-    if (!ActiveBackend().ReadsTerminal()) return;
     char byte;
     if (isatty(STDIN_FILENO)) {
+        // A headless run never waits for someone at the terminal: its runs must not need one.
+        if (!ActiveBackend().ReadsTerminal()) return;
         // One key, without waiting for Enter and without echo.
         termios saved;
         if (tcgetattr(STDIN_FILENO, &saved) == 0) {

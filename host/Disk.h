@@ -29,8 +29,9 @@ bool ChangeDirectory(const std::string& path);
 // Writes text to standard output as it stands (the caller adds line ends).
 void WriteStandardOutput(std::string_view text);
 
-// Waits for one key from the terminal before graphics start. When standard input is not a
-// terminal it consumes one byte if there is one and returns at end of input; it never hangs.
+// Waits for one key from the terminal before graphics start (not in a headless run). When
+// standard input is not a terminal it consumes one byte if one is there and otherwise returns
+// at once; it never hangs.
 void WaitForConsoleKey();
 
 // ---- names ----

@@ -440,8 +440,14 @@ void WindowBackend::HandleEvent(const SDL_Event& event) {
                 break;
             }
             if (relative_) {
-                double sx = static_cast<double>(destination_.w) / std::max(1, widthPx_);
-                double sy = static_cast<double>(destination_.h) / std::max(1, heightPx_);
+                // Motion comes in window points, the picture's scale is in output pixels.
+                int winW = 1, winH = 1, outW = 1, outH = 1;
+                SDL_GetWindowSize(window_, &winW, &winH);
+                SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+                double sx =
+                    static_cast<double>(destination_.w) / std::max(1, widthPx_) * winW / std::max(1, outW);
+                double sy =
+                    static_cast<double>(destination_.h) / std::max(1, heightPx_) * winH / std::max(1, outH);
                 remainderX_ += static_cast<float>(event.motion.xrel / std::max(0.01, sx));
                 remainderY_ += static_cast<float>(event.motion.yrel / std::max(0.01, sy));
                 int dx = static_cast<int>(remainderX_);

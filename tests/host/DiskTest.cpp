@@ -9,8 +9,6 @@
 #include "host/Backend.h"
 #include "host/Disk.h"
 #include "host/Headless.h"
-#include "host/HeadlessBackend.h"
-#include "host/HostBackend.h"
 
 namespace {
 
@@ -242,12 +240,6 @@ TEST(DiskServices, ProgramPathIsTheRealPathOfTheExecutable) {
     EXPECT_EQ(host::GetEnvironment("VORLIN_SURELY_NOT_SET_ANYWHERE"), "");
 }
 
-// A backend that reads the terminal like the window backend, without a window.
-class TerminalBackend : public host::HeadlessBackend {
-  public:
-    bool ReadsTerminal() const override { return true; }
-};
-
 // Runs WaitForConsoleKey with standard input replaced by a pipe holding the given bytes (the
 // writing end left open when asked, as a parent process that never writes would) and returns
 // what it left unread.
@@ -272,13 +264,11 @@ std::string ConsoleWaitLeaves(const std::string& input, bool keepWriterOpen) {
 }
 
 TEST(DiskServices, ConsoleKeyWaitTakesOneByteOrNothingAndNeverHangs) {
-    host::InstallBackend(std::make_unique<TerminalBackend>());
+    host::headless::ResetHost();
     EXPECT_EQ(ConsoleWaitLeaves("xy", false), "y");
     EXPECT_EQ(ConsoleWaitLeaves("", false), "");  // end of input
     EXPECT_EQ(ConsoleWaitLeaves("", true), "");   // open but empty: returns at once
     EXPECT_EQ(ConsoleWaitLeaves("ab", true), "b");
-    host::headless::ResetHost();  // the headless host never reads the terminal
-    EXPECT_EQ(ConsoleWaitLeaves("xy", false), "xy");
 }
 
 }  // namespace
