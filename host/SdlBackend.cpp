@@ -238,6 +238,9 @@ bool WindowBackend::StartSdl() {
     if (sdlStarted_) return true;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Ctrl+C in the terminal ends the program as it always did; only the window's close button
+    // becomes the program's own question.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "host: cannot start the display: %s\n", SDL_GetError());
         return false;
