@@ -19,7 +19,17 @@ bool HeadlessBackend::ModeChanged(int, int) {
 }
 void HeadlessBackend::TextModeSet() {}
 void HeadlessBackend::Present() {}
-void HeadlessBackend::Stop() {}
+void HeadlessBackend::Stop() {
+    // A program that ends with screenshots still due would leave a test comparing nothing.
+    for (size_t i = next_; i < steps_.size(); ++i) {
+        if (steps_[i].kind != StepKind::shot) continue;
+        std::fprintf(
+            stderr,
+            "headless host: the program ended before line %d of the script; \"shot %s\" was not taken\n",
+            steps_[i].line, steps_[i].path.c_str());
+        break;
+    }
+}
 
 void HeadlessBackend::Poll(PollKind kind) {
     clock_ += kPollMicroseconds;

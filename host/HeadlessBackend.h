@@ -42,6 +42,7 @@ class HeadlessBackend : public HostBackend {
     void PointerSet(int, int) override {}
     uint64_t NowMicroseconds() override { return clock_; }
     bool ReadsTerminal() const override { return false; }
+    // Reports a screenshot of the script that the program ended too early to take.
     void Stop() override;
 
     void Advance(uint64_t microseconds) { clock_ += microseconds; }

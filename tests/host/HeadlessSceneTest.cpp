@@ -167,6 +167,26 @@ TEST(HeadlessProgram, BadScriptStopsTheStart) {
     std::remove(path.c_str());
 }
 
+TEST(HeadlessProgram, EndingBeforeADueScreenshotIsReported) {
+    std::string path = ::testing::TempDir() + "vorlin-late-shot.txt";
+    std::ofstream(path) << "key esc\nwait 100\nshot late.png\n";
+    setenv("VORLIN_HOST", "headless", 1);
+    setenv("VORLIN_SCRIPT", path.c_str(), 1);
+    ASSERT_TRUE(host::StartHost());
+    for (int i = 0; i < 1000 && !host::KeyWaiting(); ++i) {
+    }
+    EXPECT_EQ(host::ReadKey(), (host::BiosKey{27, 0x01}));
+    ::testing::internal::CaptureStderr();
+    host::StopHost();
+    std::string message = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(message.find("ended before line 3 of the script; \"shot late.png\" was not taken"),
+              std::string::npos)
+        << message;
+    unsetenv("VORLIN_SCRIPT");
+    host::headless::ResetHost();
+    std::remove(path.c_str());
+}
+
 // A program that keeps polling after its script has ended must fail loudly, not spin forever.
 void PollForever(const std::string& scriptPath) {
     setenv("VORLIN_HOST", "headless", 1);
