@@ -1,11 +1,7 @@
 #include "host/Backend.h"
 
-#include <unistd.h>
-
-#include <climits>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
 #include "host/Disk.h"
 #include "host/HeadlessBackend.h"

@@ -33,7 +33,7 @@ void HeadlessBackend::Stop() {
 
 void HeadlessBackend::Poll(PollKind kind) {
     clock_ += kPollMicroseconds;
-    Step(kind);
+    Step();
     // The mouse read reports the driver's state right after this call, so whatever the step did
     // to the mouse has now been seen.
     if (kind == PollKind::mouseRead) mouseObserved_ = true;
@@ -100,8 +100,7 @@ void HeadlessBackend::Fail(const std::string& message) {
     }
 }
 
-void HeadlessBackend::Step(PollKind kind) {
-    (void)kind;
+void HeadlessBackend::Step() {
     if (keyPending_) {
         // The modifiers of a key go up once the program has taken the key.
         if (KeysTaken() > keyTakenMark_ || clock_ - keyPushedAt_ >= kStallMicroseconds) {

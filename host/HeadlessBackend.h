@@ -54,7 +54,7 @@ class HeadlessBackend : public HostBackend {
     const std::string& LastError() const { return lastError_; }
 
   private:
-    void Step(PollKind kind);
+    void Step();
     bool Apply(const ScriptStep& step);
     void UpdateShiftState();
     void Fail(const std::string& message);
