@@ -32,7 +32,7 @@ void DrawOutline(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 }
 
 void DrawNestedOutlines(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int n) {
-    for (int i = 0; i < n; ++i) DrawOutline(C(x1 + i), C(y1 + i), C(x2 - i), C(y2 - i));
+    for (int64_t i = 0; i < n; ++i) DrawOutline(C(x1 + i), C(y1 + i), C(x2 - i), C(y2 - i));
 }
 
 void DrawRaisedFace(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {

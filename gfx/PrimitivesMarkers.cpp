@@ -38,8 +38,8 @@ void DrawXMarker(int16_t x, int16_t y) {
 
 void DrawDotGrid(int16_t x, int16_t y, int16_t dx, int16_t dy, int columns, int rows) {
     for (int c = 0; c < columns; ++c) {
-        const int px = x + c * dx;
-        for (int r = 0; r < rows; ++r) Driver.PutPixel(C(px), C(y + r * dy));
+        const int64_t px = x + int64_t{c} * dx;
+        for (int r = 0; r < rows; ++r) Driver.PutPixel(C(px), C(y + int64_t{r} * dy));
     }
 }
 
@@ -47,7 +47,7 @@ void DrawSwatchGrid(int16_t x, int16_t y, int16_t w, int16_t h, int columns, int
     FillColour = first;
     for (int i = 0; i < rows; ++i) {
         for (int j = 0; j < columns; ++j) {
-            const int left = x + w * j, top = y + h * i;
+            const int64_t left = x + int64_t{w} * j, top = y + int64_t{h} * i;
             Driver.FillRect(C(left), C(top), C(left + w - 1), C(top + h - 1));
             ++FillColour;
         }

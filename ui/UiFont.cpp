@@ -75,5 +75,5 @@ int CharsToWidth(std::string_view s, int w) {
         if (sum >= w) return i;
     }
     // Past the end: 8-pixel characters until w is reached.
-    return i + (w - sum + 7) / 8;
+    return static_cast<int>(std::min<int64_t>(i + (int64_t{w} - sum + 7) / 8, INT32_MAX));
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "DriverFixture.h"
 #include "gfx/ClipLine.h"
 
@@ -196,4 +198,26 @@ TEST_F(DriverTableTest, ClipLineSurvivesTheWholeCoordinateRange) {
     EXPECT_TRUE(ClipLine(x1, y1, x2, y2));
     EXPECT_TRUE(Contains(ClipRect, x1, y1));
     EXPECT_TRUE(Contains(ClipRect, x2, y2));
+}
+
+TEST_F(DriverTableTest, ImageTargetsTallerThanTheScreenTableAreServedWhole) {
+    auto image = CreateImage(3, 1000, 8, ikBytePerPixel);
+    SelectImageTarget(*image);
+    DrawColour = 77;
+    ImagePutPixel(2, 999);
+    ImagePutPixel(2, 1000);  // one past the last row: nothing
+    EXPECT_EQ(image->plane[0][999 * 3 + 2], 77);
+    EXPECT_EQ(std::count(image->plane[0].begin(), image->plane[0].end(), 77), 1);
+}
+
+TEST_F(DriverTableTest, ARecordWithoutItsPlanesGetsATargetThatDrawsNothing) {
+    ImageBuffer broken;
+    broken.kind = ikBytePerPixel;
+    broken.width = 10;
+    broken.height = 10;
+    broken.bytesPerRow = 10;  // but no plane buffer
+    SelectImageTarget(broken);
+    DrawColour = 1;
+    ImagePutPixel(5, 5);
+    EXPECT_TRUE(broken.plane[0].empty());
 }
