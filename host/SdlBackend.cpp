@@ -317,9 +317,10 @@ void WindowBackend::CloseWindow() {
 }
 
 void WindowBackend::Stop() {
+    // No SDL_Quit: the process ends right after, which releases everything, while SDL_Quit would
+    // unload the libraries SDL opened, and a sanitizer build would then blame their start-up
+    // allocations on unknown code.
     CloseWindow();
-    if (sdlStarted_) SDL_Quit();
-    sdlStarted_ = false;
 }
 
 void WindowBackend::UpdateDestination() {
@@ -398,7 +399,7 @@ void WindowBackend::HandleKeyDown(const SDL_KeyboardEvent& event) {
 }
 
 void WindowBackend::HandleText(const char* text) {
-    if (SDL_GetModState() & (KMOD_CTRL | KMOD_LALT)) return;  // those keys went in as combinations
+    if (SDL_GetModState() & (KMOD_CTRL | KMOD_ALT)) return;  // those keys went in as combinations
     for (const char* p = text; *p; ++p) {
         unsigned char ch = static_cast<unsigned char>(*p);
         if (ch < 32 || ch >= 127) continue;  // the program's character set is ASCII here
@@ -559,6 +560,12 @@ void WindowBackend::PresentNow(bool force) {
 }
 
 }  // namespace
+
+// The session bus library keeps an allocation for the life of the process; sanitizer builds
+// should not count it as our leak.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
 
 // ---- factory ----------------------------------------------------------------------------------
 
