@@ -85,12 +85,13 @@ void Model::ComputeSelectionBox() {
 void Model::TransformSelection(const Transform& t) {
     if (SelectedCount == 0) return;
     OverflowScope scope;
+    const LoadedTransform loaded(t);
     for (uint16_t i = 0; i < SelectedCount; ++i) {
         const uint16_t v = Selection[i];
         if (v >= VertexCapacity) continue;
         Vector3& position = Vertices[v].Position;
         savedPositions_[i] = position;
-        TransformPoint(t, position);
+        loaded.Map(position);
         if (scope.Overflowed()) {
             // Put every vertex back, the latest first, so a vertex listed twice ends as it began.
             for (int j = i; j >= 0; --j) {

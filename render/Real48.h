@@ -56,7 +56,7 @@ struct Real48 {
     constexpr Real48() = default;
 
     // Stores x with the rounding described above (the one conversion of the main build).
-    Real48(long double x) { *this = FromExtended(x); }  // NOLINT: implicit by design
+    [[gnu::always_inline]] Real48(long double x) { *this = FromExtended(x); }  // NOLINT: implicit by design
 
     static constexpr Real48 FromBytes(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3, uint8_t b4,
                                       uint8_t b5) {
@@ -73,18 +73,27 @@ struct Real48 {
     // Assembles a value from its parts: sign, the leading 1 at bit 63 of significand (a zero
     // significand gives zero) and the unbiased exponent of that leading bit. Rounds on bit 23 of
     // the significand exactly as a store does; sets RealOverflow and saturates when too large.
-    static Real48 Pack(bool negative, int32_t exponent, uint64_t significand);
+    [[gnu::always_inline]] static Real48 Pack(bool negative, int32_t exponent, uint64_t significand);
 
-    static Real48 FromExtended(long double x);
+    [[gnu::always_inline]] static Real48 FromExtended(long double x);
 
     // Exact: every Real48 is a double, and every double a long double.
     double ToDouble() const {
-        const unsigned e = bytes[0];
+        const uint64_t word = Word();
+        const uint64_t e = word & 0xFF;
         if (e == 0) return 0.0;
-        const uint64_t fraction = uint64_t(bytes[1]) | uint64_t(bytes[2]) << 8 | uint64_t(bytes[3]) << 16 |
-                                  uint64_t(bytes[4]) << 24 | uint64_t(bytes[5] & 0x7F) << 32;
-        const uint64_t bits = uint64_t(bytes[5] >> 7) << 63 | uint64_t(e - 129 + 1023) << 52 | fraction << 13;
+        const uint64_t bits =
+            (word >> 47) << 63 | (e - 129 + 1023) << 52 | (word >> 8 & ((uint64_t(1) << 39) - 1)) << 13;
         return std::bit_cast<double>(bits);
+    }
+
+    // The six bytes as the low 48 bits of a word (byte 0 lowest).
+    uint64_t Word() const {
+        uint32_t low;
+        uint16_t high;
+        std::memcpy(&low, bytes, 4);
+        std::memcpy(&high, bytes + 4, 2);
+        return uint64_t(low) | uint64_t(high) << 32;
     }
 
     explicit(build::kSoftwareArithmetic) operator long double() const { return ToDouble(); }
@@ -95,9 +104,9 @@ struct Real48 {
     int32_t Exponent() const { return int32_t(bytes[0]) - 129; }  // of the leading bit
     // The 40 significant bits with the leading 1 at bit 39 (0 for zero).
     uint64_t Significand() const {
-        if (bytes[0] == 0) return 0;
-        return uint64_t(1) << 39 | uint64_t(bytes[1]) | uint64_t(bytes[2]) << 8 | uint64_t(bytes[3]) << 16 |
-               uint64_t(bytes[4]) << 24 | uint64_t(bytes[5] & 0x7F) << 32;
+        const uint64_t word = Word();
+        if ((word & 0xFF) == 0) return 0;
+        return uint64_t(1) << 39 | (word >> 8 & ((uint64_t(1) << 39) - 1));
     }
     Real48 Negated() const {
         if (bytes[0] == 0) return Real48();
@@ -110,13 +119,16 @@ struct Real48 {
 };
 
 static_assert(sizeof(Real48) == 6, "Real48 is stored as six bytes");
+// Word() and Pack() move the six bytes as one little-endian word.
+static_assert(std::endian::native == std::endian::little,
+              "the 6-byte real is handled as a little-endian word");
 
 inline constexpr Real48 kReal48Zero = Real48();
 inline constexpr Real48 kReal48One = Real48::FromBytes(0x81, 0, 0, 0, 0, 0);
 // The largest magnitude, stored by a saturating overflow.
 inline constexpr Real48 kReal48Max = Real48::FromBytes(0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F);
 
-inline Real48 Real48::Pack(bool negative, int32_t exponent, uint64_t significand) {
+[[gnu::always_inline]] inline Real48 Real48::Pack(bool negative, int32_t exponent, uint64_t significand) {
     if (significand == 0) return Real48();
     // Keep the leading 1 and 39 bits, then add the next lower bit: a half rounds away from zero.
     uint64_t top = (significand >> 24) + ((significand >> 23) & 1);
@@ -130,49 +142,38 @@ inline Real48 Real48::Pack(bool negative, int32_t exponent, uint64_t significand
         RealOverflow = true;
         return negative ? kReal48Max.Negated() : kReal48Max;
     }
+    // Assembled in one word and copied, so that the six bytes are written at once.
+    const uint64_t word =
+        uint64_t(biased) | (top & ((uint64_t(1) << 39) - 1)) << 8 | uint64_t(negative) << 47;
     Real48 r;
-    r.bytes[0] = uint8_t(biased);
-    r.bytes[1] = uint8_t(top);
-    r.bytes[2] = uint8_t(top >> 8);
-    r.bytes[3] = uint8_t(top >> 16);
-    r.bytes[4] = uint8_t(top >> 24);
-    r.bytes[5] = uint8_t(((top >> 32) & 0x7F) | (negative ? 0x80 : 0));
+    std::memcpy(r.bytes, &word, 6);
     return r;
 }
 
-inline Real48 Real48::FromExtended(long double x) {
-    if constexpr (std::numeric_limits<long double>::digits == 64 &&
-                  std::numeric_limits<long double>::is_iec559) {
-        // x87 extended: 64-bit significand with an explicit leading bit, then sign and 15-bit exponent.
-        uint64_t significand;
-        uint16_t signAndExponent;
-        std::memcpy(&significand, &x, 8);
-        std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
-        const bool negative = (signAndExponent & 0x8000) != 0;
-        const unsigned field = signAndExponent & 0x7FFF;
-        if (field == 0x7FFF) {  // infinity or NaN
-            RealOverflow = true;
-            if ((significand << 1) != 0) return Real48();
-            return negative ? kReal48Max.Negated() : kReal48Max;
-        }
-        if (field == 0 || (significand >> 63) == 0) return Real48();  // zero, denormal or unnormal
-        return Pack(negative, int32_t(field) - 16383, significand);
-    } else {
-        // Other long double formats: take the significand apart with the library.
-        if (x != x) {
-            RealOverflow = true;
-            return Real48();
-        }
-        if (x == std::numeric_limits<long double>::infinity() ||
-            x == -std::numeric_limits<long double>::infinity()) {
-            RealOverflow = true;
-            return x < 0 ? kReal48Max.Negated() : kReal48Max;
-        }
-        if (x == 0) return Real48();
-        const bool negative = x < 0;
-        int exponent = 0;
-        long double fraction = __builtin_frexpl(negative ? -x : x, &exponent);  // in [0.5, 1)
-        const uint64_t significand = uint64_t(__builtin_ldexpl(fraction, 64));
-        return Pack(negative, exponent - 1, significand);
+[[gnu::always_inline]] inline Real48 Real48::FromExtended(long double x) {
+    // The significand is read through a double, which a register move gives without a trip
+    // through memory. The double keeps 53 of the 64 bits; the rounding bit (the 41st) can only
+    // differ from the long double's when the double rounded up onto a point whose bits 42 to 53
+    // are zero. Then the long double is just below it, which taking one unit off bit 63 of
+    // the significand reproduces for the leading 41 bits.
+    const double rounded = static_cast<double>(x);
+    const uint64_t bits = std::bit_cast<uint64_t>(rounded);
+    const bool negative = (bits >> 63) != 0;
+    const int32_t field = int32_t((bits >> 52) & 0x7FF);
+    if (field == 0x7FF) {  // infinity or NaN, or a long double beyond the range of a double
+        RealOverflow = true;
+        if ((bits << 12) != 0) return Real48();
+        return negative ? kReal48Max.Negated() : kReal48Max;
     }
+    if (field == 0) return Real48();  // zero or far below the smallest Real48
+    uint64_t significand = uint64_t(1) << 63 | (bits << 11 & ~(uint64_t(1) << 63));
+    int32_t exponent = field - 1023;
+    if ((bits & 0xFFF) == 0 && __builtin_fabsl(x) < __builtin_fabs(rounded)) {
+        --significand;
+        if ((significand >> 63) == 0) {  // it was a power of two: one bit finer below it
+            significand <<= 1;
+            --exponent;
+        }
+    }
+    return Pack(negative, exponent, significand);
 }

@@ -44,6 +44,26 @@ void BoxMap(Transform& t, const Vector3& a1, const Vector3& b1, const Vector3& a
 
 // v := M*v + t, every output component from the old x, y, z.
 void TransformPoint(const Transform& t, Vector3& v);
+// The twelve elements of a transform loaded into working numbers once, for mapping many points
+// with one transform. Map gives exactly what TransformPoint gives (loading a Real48 is exact).
+struct LoadedTransform {
+    explicit LoadedTransform(const Transform& t) {
+        for (int i = 0; i < 9; ++i) m[i] = t.m[i];
+        tx = t.t.x;
+        ty = t.t.y;
+        tz = t.t.z;
+    }
+    [[gnu::always_inline]] void Map(Vector3& v) const {
+        const Real x = v.x, y = v.y, z = v.z;
+        v.x = ((m[0] * x + m[1] * y) + m[2] * z) + tx;
+        v.y = ((m[3] * x + m[4] * y) + m[5] * z) + ty;
+        v.z = ((m[6] * x + m[7] * y) + m[8] * z) + tz;
+    }
+
+    Real m[9];
+    Real tx, ty, tz;
+};
+
 // See the modes above; any other mode leaves q unchanged. p and q must be different records.
 void ComposeTransform(const Transform& p, int mode, Transform& q);
 // dst := dst + src, and dst := dst - src, over all twelve elements.

@@ -50,6 +50,14 @@ TEST_F(Real48Store, ConvertsToTheDocumentedBytes) {
          Bytes(0x01, 0, 0, 0, 0, 0)},
         {"half the smallest is zero", std::ldexp(1.0L, -129), Bytes(0, 0, 0, 0, 0, 0)},
         {"far below the smallest is zero", -std::ldexp(1.0L, -140), Bytes(0, 0, 0, 0, 0, 0)},
+        {"just under a rounding point in the last extended bits", 1.0L + two40 - std::ldexp(1.0L, -63),
+         Bytes(0x81, 0, 0, 0, 0, 0)},
+        {"just under a grid point rounds back onto it", 1.0L + 2 * two40 - std::ldexp(1.0L, -63),
+         Bytes(0x81, 0x01, 0, 0, 0, 0)},
+        {"just under a power of two", 2.0L - std::ldexp(1.0L, -63), Bytes(0x82, 0, 0, 0, 0, 0)},
+        {"negative just under a rounding point", -(4.0L + 4 * two40 - std::ldexp(1.0L, -61)),
+         Bytes(0x83, 0, 0, 0, 0, 0x80)},
+        {"just over a rounding point", 1.0L + two40 + std::ldexp(1.0L, -63), Bytes(0x81, 0x01, 0, 0, 0, 0)},
         {"extended denormal is zero", std::ldexp(1.0L, -16400), Bytes(0, 0, 0, 0, 0, 0)},
     };
     for (const StoreCase& c : cases) {
@@ -83,6 +91,56 @@ TEST_F(Real48Store, EveryStoredValueSurvivesTheTripThroughExtended) {
                        r.bytes[0] - 129);
         ASSERT_EQ(x, formula) << DescribeReal48(r);
         ASSERT_TRUE(Real48(x).SameBytes(r)) << DescribeReal48(r);
+    }
+    EXPECT_FALSE(RealOverflow);
+}
+
+// The store's steps written out with the library's frexp on the full extended significand.
+Real48 ReferenceStore(long double x) {
+    if (x == 0) return Real48();
+    int exponent = 0;
+    const long double fraction = std::frexp(std::fabs(x), &exponent);  // [0.5, 1)
+    uint64_t significand = uint64_t(std::ldexp(fraction, 64));
+    uint64_t top = significand >> 24;    // the leading 1 and 39 fraction bits
+    if ((significand >> 23) & 1) ++top;  // round on the next lower bit only
+    int biased = exponent - 1 + 129;
+    if (top >> 40) {
+        top >>= 1;
+        ++biased;
+    }
+    if (biased <= 0) return Real48();
+    Real48 r;
+    r.bytes[0] = uint8_t(biased);
+    for (int b = 1; b <= 5; ++b) r.bytes[b] = uint8_t(top >> (8 * (b - 1)));
+    r.bytes[5] = uint8_t((r.bytes[5] & 0x7F) | (x < 0 ? 0x80 : 0));
+    return r;
+}
+
+TEST_F(Real48Store, AgreesWithTheStepByStepReferenceNearEveryRoundingPoint) {
+    std::mt19937_64 random(99);
+    for (int i = 0; i < 200000; ++i) {
+        uint64_t significand = random() | uint64_t(1) << 63;
+        // Most cases sit on or next to a rounding point: bits below the 40th set to a half,
+        // zero or all ones, give or take a few units of the extended last place.
+        switch (i % 4) {
+            case 0:
+                significand = (significand & ~((uint64_t(1) << 24) - 1)) | uint64_t(1) << 23;
+                break;
+            case 1:
+                significand &= ~((uint64_t(1) << 24) - 1);
+                break;
+            case 2:
+                significand |= (uint64_t(1) << 24) - 1;
+                break;
+            default:
+                break;
+        }
+        significand += (random() % 7) - 3;
+        if ((significand >> 63) == 0) significand |= uint64_t(1) << 63;
+        const int exponent = int(random() % 250) - 125;
+        const long double x = std::ldexp((long double)significand, exponent - 63) * ((i & 8) ? -1 : 1);
+        ASSERT_TRUE(Real48(x).SameBytes(ReferenceStore(x)))
+            << DescribeReal48(Real48(x)) << " but the steps give " << DescribeReal48(ReferenceStore(x));
     }
     EXPECT_FALSE(RealOverflow);
 }
