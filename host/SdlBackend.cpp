@@ -217,6 +217,8 @@ class WindowBackend : public HostBackend {
     bool relative_ = false;
     bool warpPending_ = false;
     int warpX_ = 0, warpY_ = 0;
+    uint64_t warpAt_ = 0;
+    static constexpr uint64_t kWarpWaitMicros = 100000;
     float remainderX_ = 0, remainderY_ = 0;
 
     uint8_t pendingScan_ = 0;  // scan code of the key whose text is expected next
@@ -358,6 +360,7 @@ void WindowBackend::PointerSet(int x, int y) {
     warpX_ = static_cast<int>(px * winW / std::max(1, outW));
     warpY_ = static_cast<int>(py * winH / std::max(1, outH));
     warpPending_ = true;
+    warpAt_ = NowMicroseconds();
     relative_ = true;  // until the warp shows up in a motion event
     SDL_WarpMouseInWindow(window_, warpX_, warpY_);
 }
@@ -438,10 +441,16 @@ void WindowBackend::HandleEvent(const SDL_Event& event) {
             HandleText(event.text.text);
             break;
         case SDL_MOUSEMOTION: {
-            if (warpPending_ && event.motion.x == warpX_ && event.motion.y == warpY_) {
-                warpPending_ = false;  // the host moved its pointer: absolute again
-                relative_ = false;
-                break;
+            if (warpPending_) {
+                if (event.motion.x == warpX_ && event.motion.y == warpY_) {
+                    warpPending_ = false;  // the host moved its pointer: absolute again
+                    relative_ = false;
+                    break;
+                }
+                // Motion of an earlier warp on its way; a host that refuses to warp never sends
+                // the target, and after a moment its motion counts again (relatively).
+                if (NowMicroseconds() - warpAt_ < kWarpWaitMicros) break;
+                warpPending_ = false;
             }
             if (relative_) {
                 // Motion comes in window points, the picture's scale is in output pixels.
