@@ -103,7 +103,8 @@ void SelectImageTarget(ImageBuffer& image) {
     }
     if (image.kind == ikPlanar && image.bytesPerRow * 8 >= image.width + (image.bitShift & 7)) {
         Target.bitShift = image.bitShift & 7;
-        for (int k = 0; k < std::min<int>(image.planes, 4); ++k) {
+        // All four bit planes are written, whatever the record says of its depth.
+        for (int k = 0; k < 4; ++k) {
             if (image.plane[k].size() < need) break;
             Target.plane[k] = image.plane[k].data();
             Target.planes = k + 1;

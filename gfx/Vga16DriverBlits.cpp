@@ -125,7 +125,7 @@ void PutImage(int16_t x, int16_t y, ImageBuffer& image) {
     if (image.kind == ikPlanar) {
         if (image.bytesPerRow == 0 || image.bytesPerRow * 8 < w + 1) return;
         int planes = 0;
-        while (planes < std::min<int>(image.planes, 4) && image.plane[planes].size() >= need) ++planes;
+        while (planes < 4 && image.plane[planes].size() >= need) ++planes;  // the planes it holds
         Realign(image, planes, x & 7);
         const int bitsPerRow = image.bytesPerRow * 8;
         for (int r = r0; r <= r1; ++r) {
