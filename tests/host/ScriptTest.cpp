@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+
 #include "host/Display.h"
 #include "host/Headless.h"
 #include "host/Keyboard.h"
@@ -109,6 +112,43 @@ TEST_F(ScriptTest, EveryButtonChangeIsReportedByAMouseRead) {
     }
     const std::vector<uint16_t> expected = {1, 3, 2, 0, 4, 0};
     EXPECT_EQ(mouse.seenButtons, expected);
+}
+
+TEST_F(ScriptTest, AProgramThatStopsReadingDoesNotStallTheScriptForGood) {
+    // Nobody reads the mouse: the release waits for the press to be seen, then goes ahead after
+    // one second of virtual time.
+    Load("press\nrelease\n");
+    int polls = 0;
+    for (; polls < 5000 && !host::headless::ScriptFinished(); ++polls) host::KeyWaiting();
+    EXPECT_GE(polls, 1000);
+    EXPECT_LT(polls, 1100);
+    // Nobody reads the keyboard: Ctrl goes up after one second and the next line follows.
+    Load("key ctrl+a\nmove 7 8\n");
+    int16_t x, y;
+    uint16_t buttons;
+    host::ReadMouse(x, y, buttons);
+    EXPECT_EQ(host::ShiftState() & host::ksCtrl, host::ksCtrl);
+    for (polls = 0; polls < 5000 && !host::headless::ScriptFinished(); ++polls)
+        host::ReadMouse(x, y, buttons);
+    EXPECT_GE(polls, 999);
+    EXPECT_LT(polls, 1100);
+    EXPECT_EQ(host::ShiftState() & host::ksCtrl, 0);
+    EXPECT_EQ(x, 7);
+    EXPECT_EQ(host::KeysInBuffer(), 1);  // the key is still there for a later read
+}
+
+TEST_F(ScriptTest, AScreenshotWaitsForTheProgramToAnswerTheLastInput) {
+    const std::string path = ::testing::TempDir() + "vorlin-settle.png";
+    std::remove(path.c_str());
+    Load(("move 3 3\nshot " + path + "\n").c_str());
+    int16_t x, y;
+    uint16_t buttons;
+    for (int i = 0; i < 40; ++i) host::ReadMouse(x, y, buttons);
+    EXPECT_FALSE(host::headless::ScriptFinished());  // 40 ms after the move: not yet
+    EXPECT_TRUE(host::headless::RunScript(100));
+    std::ifstream shot(path, std::ios::binary);
+    EXPECT_TRUE(shot.good());
+    std::remove(path.c_str());
 }
 
 TEST_F(ScriptTest, MovesArePositionsClampedToTheRange) {
