@@ -1,0 +1,77 @@
+// The file formats in vorlin-lite: the same files with the reduced capacities and the software
+// arithmetic, and no Java or OpenGL writer.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "formats/JavaWriter.h"
+#include "formats/NativeFile.h"
+#include "formats/OpenGlWriter.h"
+#include "formats/RenderWareFile.h"
+#include "host/BuildConfig.h"
+#include "model/Model.h"
+
+namespace {
+
+class FormatsLiteTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ResetModelState();
+        directory_ =
+            std::filesystem::temp_directory_path() / ("vorlin-formats-lite-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(directory_);
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(directory_);
+        ResetModelState();
+    }
+    std::string PathOf(const char* name) const { return (directory_ / name).string(); }
+    std::filesystem::path directory_;
+    Model model_{build::kVertexCapacity, build::kJoinCapacity, build::kPolygonCapacity};
+};
+
+TEST_F(FormatsLiteTest, CapacityModelRoundTripsThroughTheNativeFile) {
+    ASSERT_TRUE(build::kLite);
+    for (int i = 0; i < build::kVertexCapacity; ++i) {
+        model_.AddVertex(Vector3{Real48(i * 0.25L), Real48(-i), Real48(1.0L / 3)});
+    }
+    for (int i = 0; i < build::kJoinCapacity; ++i) model_.AddJoin(i % 2899, i % 2899 + 1);
+    for (int i = 0; i < build::kPolygonCapacity; ++i) {
+        const int v = i % 2898;
+        model_.AddTriangle(v, v + 1, v + 2, pfKeepOrder);
+    }
+    SaveNativeFile(PathOf("full.3d"), model_);
+    ASSERT_EQ(ModelError, 0);
+    EXPECT_EQ(std::filesystem::file_size(PathOf("full.3d")), 6u + 18 * 2900 + 4 * 3200 + 11 * 3200);
+    Model loaded(build::kVertexCapacity, build::kJoinCapacity, build::kPolygonCapacity);
+    LoadNativeFile(PathOf("full.3d"), false, loaded);
+    EXPECT_EQ(ModelError, 0);
+    ASSERT_EQ(loaded.VertexCount, build::kVertexCapacity);
+    EXPECT_TRUE(loaded.Vertices[2899].Position.z.SameBytes(model_.Vertices[2899].Position.z));
+    EXPECT_EQ(loaded.PolygonCount, build::kPolygonCapacity);
+}
+
+TEST_F(FormatsLiteTest, RenderWareTransformsInSoftwareArithmetic) {
+    std::ofstream(PathOf("v.rwx"), std::ios::binary) << "Vertex 1 2 3 Identity Rotate 0 0 1 90 Vertex 1 0 0";
+    LoadRwxFile(PathOf("v.rwx"), model_);
+    ASSERT_EQ(ModelError, 0);
+    ASSERT_EQ(model_.VertexCount, 2);
+    EXPECT_NEAR(model_.Vertices[0].Position.x.ToDouble(), 100, 1e-6);
+    EXPECT_NEAR(model_.Vertices[0].Position.y.ToDouble(), -200, 1e-6);
+    EXPECT_NEAR(model_.Vertices[0].Position.z.ToDouble(), -300, 1e-6);
+    EXPECT_NEAR(model_.Vertices[1].Position.x.ToDouble(), 0, 1e-6);
+    EXPECT_NEAR(model_.Vertices[1].Position.y.ToDouble(), -1, 1e-6);
+}
+
+TEST_F(FormatsLiteTest, CodeWritersAreLeftOut) {
+    model_.AddVertex(Vector3{});
+    SaveJavaFile(PathOf("m.jav"), model_);
+    SaveOpenGLFile(PathOf("m.c"), model_);
+    EXPECT_FALSE(std::filesystem::exists(PathOf("m.jav")));
+    EXPECT_FALSE(std::filesystem::exists(PathOf("m.c")));
+}
+
+}  // namespace
