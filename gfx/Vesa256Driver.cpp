@@ -93,8 +93,11 @@ void DrawVLine(int16_t x, int16_t y1, int16_t y2) {
     a = std::max<int>(a, clip.y1);
     b = std::min<int>(b, clip.y2);
     const bool xorMode = XorMode();
-    uint8_t* p = PixelAddress(x, a);
-    for (int y = a; y <= b; ++y, p += VideoPitch) *p = xorMode ? *p ^ DrawColour : DrawColour;
+    const uint8_t c = DrawColour;
+    for (int y = a; y <= b; ++y) {
+        uint8_t& p = *PixelAddress(x, y);
+        p = xorMode ? p ^ c : c;
+    }
 }
 
 // As the 16-colour line except that a y-major line starts with d = 2dx - dy; solid.

@@ -24,6 +24,55 @@ bool InitMode(uint8_t mode) {
     return true;
 }
 
+namespace {
+
+// The clipped line's pixels, with the style byte (0 = solid) and the operation fixed per call.
+template <Op op>
+void Bresenham(int ax, int ay, int bx, int by, uint8_t style, uint8_t c) {
+    const int dx = std::abs(bx - ax);
+    const int dy = std::abs(by - ay);
+    if (dx > dy) {
+        if (ax > bx) {
+            std::swap(ax, bx);
+            std::swap(ay, by);
+        }
+        const int stepRow = (by > ay ? 1 : -1) * VideoPitch;
+        uint8_t* p = PixelAddress(ax, ay);
+        int d = 2 * dy - dx;
+        // The pointer only moves when another pixel follows, so it never leaves the screen.
+        for (int x = ax;; ++x, ++p) {
+            if (style == 0 || ((style << (x & 7)) & 0x80)) Apply<op>(*p, c);
+            if (x == bx) break;
+            if (d >= 0) {
+                p += stepRow;
+                d += 2 * (dy - dx);
+            } else {
+                d += 2 * dy;
+            }
+        }
+        return;
+    }
+    if (ay > by) {
+        std::swap(ax, bx);
+        std::swap(ay, by);
+    }
+    const int stepX = bx > ax ? 1 : -1;
+    uint8_t* p = PixelAddress(ax, ay);
+    int d = 2 * dx - dy - 1;
+    for (int i = 0;; ++i, p += VideoPitch) {
+        if (style == 0 || ((style >> (i & 7)) & 1)) Apply<op>(*p, c);
+        if (i == dy) break;
+        if (d >= 0) {
+            p += stepX;
+            d += 2 * (dx - dy);
+        } else {
+            d += 2 * dx;
+        }
+    }
+}
+
+}  // namespace
+
 // Bresenham in two flavours; the y-major one starts with d = 2dx - dy - 1. Vertical and
 // horizontal lines go to the run slots with the unclipped end points.
 void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
@@ -33,48 +82,9 @@ void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     if (!DrawableClip(clip)) return;
     int ax = x1, ay = y1, bx = x2, by = y2;
     if (!ClipLine(clip, ax, ay, bx, by)) return;
-    const int dx = std::abs(bx - ax);
-    const int dy = std::abs(by - ay);
     const uint8_t style = static_cast<uint8_t>(LineStyle);
     const uint8_t c = Colour4(DrawColour);
-    const Op op = CurrentOp();
-    if (dx > dy) {
-        if (ax > bx) {
-            std::swap(ax, bx);
-            std::swap(ay, by);
-        }
-        const int stepY = by > ay ? 1 : -1;
-        int d = 2 * dy - dx;
-        int x = ax, y = ay;
-        for (int count = dx + 1; count > 0; --count) {
-            if (style == 0 || ((style << (x & 7)) & 0x80)) ApplyOp(op, *PixelAddress(x, y), c);
-            ++x;
-            if (d >= 0) {
-                y += stepY;
-                d += 2 * (dy - dx);
-            } else {
-                d += 2 * dy;
-            }
-        }
-    } else {
-        if (ay > by) {
-            std::swap(ax, bx);
-            std::swap(ay, by);
-        }
-        const int stepX = bx > ax ? 1 : -1;
-        int d = 2 * dx - dy - 1;
-        int x = ax, y = ay;
-        for (int i = 0; i <= dy; ++i) {
-            if (style == 0 || ((style >> (i & 7)) & 1)) ApplyOp(op, *PixelAddress(x, y), c);
-            ++y;
-            if (d >= 0) {
-                x += stepX;
-                d += 2 * (dx - dy);
-            } else {
-                d += 2 * dx;
-            }
-        }
-    }
+    WithOp(CurrentOp(), [&]<Op op>() { Bresenham<op>(ax, ay, bx, by, style, c); });
 }
 
 // Pixels where the style has bit 7 - (x mod 8) set; with the opaque flag the others follow in
@@ -115,11 +125,12 @@ void DrawVLine(int16_t x, int16_t y1, int16_t y2) {
     const uint8_t fill = Colour4(FillColour);
     uint8_t* p = PixelAddress(x, a);
     WithOp(CurrentOp(), [&]<Op op>() {
-        for (int i = 0; i <= b - a; ++i, p += VideoPitch) {
+        for (int i = 0; i <= b - a; ++i) {
+            uint8_t& pixel = p[static_cast<ptrdiff_t>(i) * VideoPitch];
             if (solid || ((style >> (i & 7)) & 1)) {
-                Apply<op>(*p, draw);
+                Apply<op>(pixel, draw);
             } else if (StyleOpaque) {
-                Apply<op>(*p, fill);
+                Apply<op>(pixel, fill);
             }
         }
     });
