@@ -33,10 +33,10 @@ Real48 GetReal(const uint8_t* bytes) {
 
 void SaveNativeFile(const std::string& fileName, const Model& model) {
     const uint16_t vertexCount = model.VertexCount;
-    // Without vertices the header alone is written; its join and polygon counts stay as they are
-    // (both 0 in practice, as nothing can refer to a vertex then).
-    const uint16_t joinCount = model.JoinCount;
-    const uint16_t polygonCount = model.PolygonCount;
+    // Without vertices the header alone is written. Nothing can refer to a vertex then, so its
+    // join and polygon counts are 0 as well, which keeps the file as long as its header says.
+    const uint16_t joinCount = vertexCount > 0 ? model.JoinCount : 0;
+    const uint16_t polygonCount = vertexCount > 0 ? model.PolygonCount : 0;
     std::vector<uint8_t> out;
     out.reserve(kNativeHeaderSize + size_t{vertexCount} * kNativeVertexSize +
                 size_t{joinCount} * kNativeJoinSize + size_t{polygonCount} * kNativePolygonSize);
@@ -49,18 +49,16 @@ void SaveNativeFile(const std::string& fileName, const Model& model) {
         PutReal(out, p.y);
         PutReal(out, p.z);
     }
-    if (vertexCount > 0) {
-        for (uint16_t i = 0; i < joinCount; ++i) {
-            PutWord(out, model.Joins[i].First);
-            PutWord(out, model.Joins[i].Second);
-        }
-        for (uint16_t i = 0; i < polygonCount; ++i) {
-            const ModelPolygon& polygon = model.Polygons[i];
-            out.push_back(polygon.VertexCount);
-            for (uint16_t v : polygon.Vertices) PutWord(out, v);
-            out.push_back(polygon.Attribute);
-            out.push_back(static_cast<uint8_t>(polygon.Flags));
-        }
+    for (uint16_t i = 0; i < joinCount; ++i) {
+        PutWord(out, model.Joins[i].First);
+        PutWord(out, model.Joins[i].Second);
+    }
+    for (uint16_t i = 0; i < polygonCount; ++i) {
+        const ModelPolygon& polygon = model.Polygons[i];
+        out.push_back(polygon.VertexCount);
+        for (uint16_t v : polygon.Vertices) PutWord(out, v);
+        out.push_back(polygon.Attribute);
+        out.push_back(static_cast<uint8_t>(polygon.Flags));
     }
     if (!WriteWholeFile(fileName, std::string_view(reinterpret_cast<const char*>(out.data()), out.size()))) {
         ModelError = meFileError;

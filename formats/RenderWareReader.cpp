@@ -410,10 +410,10 @@ void RwxReader::Run() {
 // ---- LoadRwxFile -----------------------------------------------------------------------------
 
 void LoadRwxFile(const std::string& fileName, Model& model) {
-    model.ClearModel();
     model.FileName = fileName;
     BufferedFile file;
-    if (!OpenForReading(fileName, file)) return;
+    if (!OpenForReading(fileName, file)) return;  // nothing else changes
+    model.ClearModel();
     {
         OverflowScope scope;  // a transform that overflows ends the load like a vertex would
         RwxReader reader(file, model);

@@ -45,6 +45,12 @@ TEST_F(NativeFileTest, EmptyModelIsSixZeroBytesAndLoadsBackEmpty) {
     EXPECT_EQ(ModelError, 0);
     EXPECT_EQ(ReadFileBytes(path), std::string(6, '\0'));
 
+    // Joins left without their vertices are not counted either, so the file stays loadable.
+    model_->Joins[0] = Join{3, 4};
+    model_->JoinCount = 1;
+    SaveNativeFile(path, *model_);
+    EXPECT_EQ(ReadFileBytes(path), std::string(6, '\0'));
+
     model_->AddVertex(Point(1, 2, 3));
     LoadNativeFile(path, false, *model_);
     EXPECT_EQ(ModelError, 0);

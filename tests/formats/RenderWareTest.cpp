@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "FormatTestSupport.h"
+#include "formats/FileError.h"
 #include "formats/RenderWareFile.h"
 #include "host/Display.h"
 #include "render/Palette.h"
@@ -49,6 +50,13 @@ TEST_F(RenderWareTest, VertexIsScaledBy100WithYAndZReversed) {
     ExpectVertex(0, 100, -200, -300);
     EXPECT_EQ(model_->FileName, PathOf("script.rwx"));
     EXPECT_EQ(CurrentTransform, &IdentityTransform);
+}
+
+TEST_F(RenderWareTest, MissingScriptIsAFileErrorAndLeavesTheModel) {
+    model_->AddVertex(Point(1, 2, 3));
+    LoadRwxFile(PathOf("nowhere.rwx"), *model_);
+    EXPECT_EQ(ModelError, meFileError);
+    EXPECT_EQ(model_->VertexCount, 1);
 }
 
 TEST_F(RenderWareTest, ClumpBeginSetsTheVertexBase) {
