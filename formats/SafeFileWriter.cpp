@@ -1,13 +1,13 @@
 #include "formats/SafeFileWriter.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+
+#include "host/Disk.h"
 
 namespace {
 
@@ -28,25 +28,21 @@ unsigned temporaryCounter = 0;
 
 }  // namespace
 
-std::string ResolveExistingName(const std::string& fileName) {
-    struct stat info;
-    if (fileName.empty() || ::stat(fileName.c_str(), &info) == 0) return fileName;
+// The name to replace or create, resolved as the host opens and creates files: an existing
+// entry whose name matches case-insensitively is the one replaced; a new file goes into the
+// directory that matches case-insensitively, under the name as given. "" when the directory
+// does not exist.
+std::string ResolveTargetName(const std::string& fileName) {
+    if (fileName.empty()) return "";
+    const std::string existing = host::ResolveExistingPath(fileName);
+    if (!existing.empty()) return existing;
     std::string directory, name;
     SplitPath(fileName, directory, name);
-    if (name.empty()) return fileName;
-    DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
-    if (dir == nullptr) return fileName;
-    std::string match;
-    int matches = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (::strcasecmp(entry->d_name, name.c_str()) == 0) {
-            match = entry->d_name;
-            ++matches;
-        }
-    }
-    ::closedir(dir);
-    // Two entries that differ only in case leave the choice open: keep the caller's spelling.
-    return matches == 1 ? directory + match : fileName;
+    if (name.empty()) return "";
+    if (directory.empty()) return name;
+    const std::string resolvedDirectory = host::ResolveExistingPath(directory);
+    if (resolvedDirectory.empty()) return "";
+    return resolvedDirectory + (resolvedDirectory.back() == '/' ? "" : "/") + name;
 }
 
 SafeFileWriter::~SafeFileWriter() {
@@ -67,7 +63,7 @@ void SafeFileWriter::Abandon() {
 bool SafeFileWriter::Open(const std::string& target) {
     Abandon();
     failed_ = false;
-    target_ = ResolveExistingName(target);
+    target_ = ResolveTargetName(target);
     if (target_.empty()) return false;
 
     struct stat info;

@@ -9,8 +9,9 @@
 // carried over to the new one.
 //
 // The target name is resolved as the host's file services resolve names: when the exact name
-// does not exist but one entry of the directory matches it without regard to case, that entry
-// is the one replaced (so saving "CUBE.3D" over "cube.3d" does not leave two files).
+// does not exist but an entry matches it without regard to case, that entry is the one replaced
+// (so saving "CUBE.3D" over "cube.3d" does not leave two files); the directory of a new file is
+// resolved the same way.
 #pragma once
 
 #include <cstddef>
@@ -46,6 +47,6 @@ class SafeFileWriter {
 // Writes one whole block of bytes to target through a SafeFileWriter; true on success.
 bool WriteWholeFile(const std::string& target, std::string_view bytes);
 
-// The name the host would open for fileName: fileName itself when it exists (or when no entry of
-// its directory matches it case-insensitively), otherwise the one case-insensitive match.
-std::string ResolveExistingName(const std::string& fileName);
+// The name a save of fileName replaces or creates (see above); "" when its directory does not
+// exist.
+std::string ResolveTargetName(const std::string& fileName);

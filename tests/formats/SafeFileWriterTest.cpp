@@ -124,7 +124,9 @@ TEST_F(SafeFileWriterTest, ReplacesTheEntryThatMatchesWithoutRegardToCase) {
     ASSERT_TRUE(WriteWholeFile(PathOf("CUBE.3D"), "new"));
     EXPECT_EQ(ReadFileBytes(PathOf("cube.3d")), "new");
     EXPECT_TRUE(OtherEntries({"cube.3d"}).empty());
-    EXPECT_EQ(ResolveExistingName(PathOf("Other.3d")), PathOf("Other.3d"));
+    std::filesystem::create_directories(directory_ / "models");
+    ASSERT_TRUE(WriteWholeFile(PathOf("MODELS/New.3d"), "made"));
+    EXPECT_EQ(ReadFileBytes(PathOf("models/New.3d")), "made");
 }
 
 }  // namespace
