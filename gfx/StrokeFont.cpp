@@ -2,8 +2,7 @@
 // so every offset and stroke walk is checked against one bound and nothing is read past it.
 #include "gfx/StrokeFont.h"
 
-#include <fstream>
-#include <iterator>
+#include "host/Disk.h"
 
 namespace {
 
@@ -81,14 +80,13 @@ bool DecodeStrokeFont(std::span<const uint8_t> file, StrokeFont& font) {
 }
 
 bool LoadStrokeFont(const std::string& fileName, StrokeFont& font) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) return false;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
+    host::File file;
+    if (!file.Open(fileName, host::FileAccess::read)) return false;
+    const int64_t size = file.Size();
     if (size < 0 || static_cast<uint64_t>(size) > kStrokeFontMaxFileBytes) return false;
-    in.seekg(0, std::ios::beg);
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return false;
+    if (file.Read(bytes.data(), size) != size) return false;
+    file.Close();
     return DecodeStrokeFont(bytes, font);
 }
 

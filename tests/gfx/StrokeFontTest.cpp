@@ -259,3 +259,20 @@ TEST(StrokeFont, LoadsFromFileAndFrees) {
     std::filesystem::remove(path);
     EXPECT_FALSE(LoadStrokeFont(path.string(), font));
 }
+
+// The file dialog upper-cases what the user typed; the font is found whatever the case.
+TEST(StrokeFont, LoadsUnderAnyCaseOfItsName) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vorlin_strokefont_dir_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    {
+        const std::vector<uint8_t> file = BuildFont('a', {SimpleGlyph(9)});
+        std::ofstream out(dir / "simp.chr", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    }
+    StrokeFont font;
+    EXPECT_TRUE(LoadStrokeFont((dir / "SIMP.CHR").string(), font));
+    EXPECT_EQ(font.Width['a'], 9);
+    EXPECT_FALSE(LoadStrokeFont(dir.string(), font)) << "a directory is not a font";
+    std::filesystem::remove_all(dir);
+}
