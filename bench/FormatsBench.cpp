@@ -25,8 +25,14 @@ std::unique_ptr<Model> CapacityModel() {
     for (int i = 0; i < build::kVertexCapacity; ++i) {
         model->AddVertex(Vector3{Real48(i * 0.25L), Real48(-i * 1.5L), Real48(i % 97)});
     }
-    for (int i = 0; i < build::kJoinCapacity; ++i) model->AddJoin(i, i + 1);
-    for (int i = 0; i < build::kPolygonCapacity; ++i) model->AddQuad(i, i + 1, i + 2, i + 3, pfClosed);
+    // Every join and polygon names vertices of the model (the reduced build has fewer vertices
+    // than polygons), so a load keeps all of them.
+    const int last = build::kVertexCapacity - 4;
+    for (int i = 0; i < build::kJoinCapacity; ++i) model->AddJoin(i % last, i % last + 1);
+    for (int i = 0; i < build::kPolygonCapacity; ++i) {
+        const int v = i % last;
+        model->AddQuad(v, v + 1, v + 2, v + 3, pfClosed);
+    }
     return model;
 }
 
