@@ -225,3 +225,26 @@ TEST_F(Text, PolylineOpenAndClosed) {
     EXPECT_EQ(model->Polygons[0].Flags, pfDoubleSided | pfClosed);
     EXPECT_EQ(X(4), -5);
 }
+
+// The shipped font ends every glyph with a move to where the pen is and the end record, so
+// leaving out the last two records loses no line of any character.
+TEST_F(Text, ShippedFontKeepsEveryStroke) {
+    StrokeFont font;
+    ASSERT_TRUE(LoadStrokeFont(std::string(VORLIN_SOURCE_DIR) + "/data/simp.chr", font));
+    std::string text;
+    size_t draws = 0, points = 0;
+    for (int c = font.First; c < font.First + font.Count; ++c) {
+        text += static_cast<char>(c);
+        const StrokeGlyph& glyph = font.Glyph[c];
+        ASSERT_GE(glyph.StrokeCount, 2) << "glyph " << c;
+        EXPECT_EQ(glyph.Strokes[glyph.StrokeCount - 2].Operation, soMove) << "glyph " << c;
+        for (const Stroke& s : glyph.Strokes) draws += s.Operation == soDraw;
+        points += glyph.StrokeCount - 2;
+    }
+    model = std::make_unique<Model>(4000, 4000, 4000);
+    MakeText(*model, 0, 0, 0, text, &font);
+    EXPECT_EQ(ModelError, 0);
+    EXPECT_EQ(model->VertexCount, points);
+    EXPECT_EQ(model->JoinCount, draws);
+    EXPECT_EQ(model->PolygonCount, draws);
+}
