@@ -18,6 +18,12 @@ bool PolygonSelected(const ModelPolygon& polygon) {
     return (polygon.Flags & pfAllSelected) != 0;
 }
 
+// A new half of a cut quad counts as selected; it carries pfAllSelected alone, never together
+// with pfPartSelected (a split quad is often only partly selected).
+uint16_t AsSelected(uint16_t flags) {
+    return (flags & ~pfPartSelected) | pfAllSelected;
+}
+
 bool OnEdge(const Join& join, uint16_t p, uint16_t q) {
     return (join.First == p && join.Second == q) || (join.First == q && join.Second == p);
 }
@@ -152,7 +158,7 @@ void Triangulate(Model& model) {
                            d = quad.Vertices[3];
             CurrentAttribute = quad.Attribute;
             model.AddUniqueJoin(b, d);
-            model.AddTriangle(b, c, d, quad.Flags | pfAllSelected | pfKeepOrder);
+            model.AddTriangle(b, c, d, AsSelected(quad.Flags) | pfKeepOrder);
             ModelPolygon& kept = model.Polygons[p];
             kept.VertexCount = 3;
             kept.Vertices[0] = a;
@@ -179,7 +185,7 @@ void SplitAtSelection(Model& model) {
             const uint16_t* v = quad.Vertices;
             CurrentAttribute = quad.Attribute;
             model.AddUniqueJoin(v[c], v[d]);
-            model.AddTriangle(v[c], v[(c + 1) % 4], v[d], quad.Flags | pfAllSelected | pfKeepOrder);
+            model.AddTriangle(v[c], v[(c + 1) % 4], v[d], AsSelected(quad.Flags) | pfKeepOrder);
             ModelPolygon& kept = model.Polygons[p];
             kept.VertexCount = 3;
             kept.Vertices[0] = v[c];

@@ -165,6 +165,7 @@ TEST_F(PolygonEditing, SplitAtTheSelectedCorner) {
     EXPECT_EQ(PolygonVertices(1), (std::vector<uint16_t>{2, 0, 3}));
     EXPECT_EQ(PolygonVertices(3), (std::vector<uint16_t>{2, 1, 0}));
     EXPECT_EQ(Joins(), (std::vector<std::pair<uint16_t, uint16_t>>{{2, 0}}));
+    EXPECT_EQ(model->Polygons[2].Flags & (pfAllSelected | pfPartSelected), pfAllSelected);
 }
 
 TEST_F(PolygonEditing, SplitWantsOneOrTwoPoints) {
