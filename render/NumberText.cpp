@@ -71,9 +71,31 @@ void AppendLong(std::span<char> buf, int32_t n) {
 std::string RealToText(const Real48& x, int width, int decimals) {
     width = std::clamp(width, 0, 255);
     decimals = std::clamp(decimals, 0, 40);
-    // The stored value is exactly a double; the C library prints its exact decimal expansion.
-    char text[400];
-    std::snprintf(text, sizeof text, "%*.*f", width, decimals, x.ToDouble());
+    // A stored value has at most 167 decimals (2^-128 with 39 fraction bits), so the C library's
+    // expansion to 170 places is exact; it is then rounded here with a half away from zero, as
+    // written numbers are expected to round (0.640625 gives 0.64063 at five places).
+    char expansion[256];
+    std::snprintf(expansion, sizeof expansion, "%.170f", x.IsNegative() ? -x.ToDouble() : x.ToDouble());
+    const char* point = std::strchr(expansion, '.');
+    const size_t integerDigits = size_t(point - expansion);
+    std::string digits(expansion, integerDigits);
+    digits.append(point + 1, size_t(decimals));
+    if (point[1 + decimals] >= '5') {
+        size_t k = digits.size();
+        while (k > 0 && digits[k - 1] == '9') digits[--k] = '0';
+        if (k == 0)
+            digits.insert(digits.begin(), '1');
+        else
+            ++digits[k - 1];
+    }
+    const size_t integerLength = digits.size() - size_t(decimals);
+    std::string text = x.IsNegative() ? "-" : "";
+    text.append(digits, 0, integerLength);
+    if (decimals > 0) {
+        text += '.';
+        text.append(digits, integerLength, std::string::npos);
+    }
+    if (text.size() < size_t(width)) text.insert(0, size_t(width) - text.size(), ' ');
     return text;
 }
 
