@@ -1,0 +1,75 @@
+// Every format code reaches its own writer and reader.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "FormatTestSupport.h"
+#include "formats/FormatDispatch.h"
+#include "host/BuildConfig.h"
+
+namespace format_tests {
+namespace {
+
+class FormatDispatchTest : public FormatTest {};
+
+TEST_F(FormatDispatchTest, EachCodeWritesItsFormatAndTheReadableOnesReadBack) {
+    const struct {
+        uint16_t code;
+        std::string start;  // how the written file begins
+        bool readable;
+    } formats[] = {
+        {kFormatNative, std::string("\x03\x00\x00\x00\x01\x00", 6), true},
+        {kFormatRwx, "ModelBegin ", true},
+        {kFormatPov, "camera {", false},
+        {kFormatObj, "", true},  // begins with the file's own name
+        {kFormatGeo, "3 1", true},
+        {kFormatVrml, "#VRML V1.0 ascii", false},
+        {kFormatPlg, "##MULTI", false},
+        {kFormatAscii, "Ambient light color", false},
+        {kFormatGor, "1\r\n", true},
+        {kFormatJava, "super(3,1);", false},
+        {kFormatOpenGl, "//opengl exporter v0.1", false},
+    };
+    for (const auto& format : formats) {
+        ResetModelState();
+        auto model = NewModel();
+        model->AddVertex(Point(0, 0, 0));
+        model->AddVertex(Point(10, 0, 0));
+        model->AddVertex(Point(0, 10, 0));
+        model->AddTriangle(0, 1, 2, pfKeepOrder);
+        const std::string path = PathOf("model." + std::to_string(format.code));
+        EXPECT_TRUE(FormatHasWriter(format.code)) << format.code;
+        SaveInFormat(format.code, path, *model);
+        ASSERT_EQ(ModelError, 0) << format.code;
+        const std::string text = ReadFileBytes(path);
+        EXPECT_EQ(text.substr(0, format.start.size()), format.start) << format.code;
+        EXPECT_EQ(FormatHasReader(format.code), format.readable) << format.code;
+        auto loaded = NewModel();
+        LoadInFormat(format.code, path, false, *loaded);
+        EXPECT_EQ(ModelError, 0) << format.code;
+        EXPECT_EQ(loaded->PolygonCount, format.readable ? 1 : 0) << format.code;
+    }
+    EXPECT_FALSE(FormatHasWriter(1288));
+    EXPECT_FALSE(FormatHasReader(kFormatAscii));
+}
+
+TEST_F(FormatDispatchTest, AppendAddsOnlyForNativeAndGor) {
+    model_->AddVertex(Point(0, 0, 0));
+    model_->AddVertex(Point(10, 0, 0));
+    model_->AddVertex(Point(0, 10, 0));
+    model_->AddTriangle(0, 1, 2, pfKeepOrder);
+    for (uint16_t code : {kFormatNative, kFormatRwx, kFormatObj, kFormatGeo, kFormatGor}) {
+        const std::string path = PathOf("part." + std::to_string(code));
+        SaveInFormat(code, path, *model_);
+        auto target = NewModel();
+        for (int i = 0; i < 5; ++i) target->AddVertex(Point(i, i, i));
+        LoadInFormat(code, path, true, *target);
+        EXPECT_EQ(ModelError, 0) << code;
+        const bool appends = code == kFormatNative || code == kFormatGor;
+        EXPECT_EQ(target->VertexCount > 5, appends) << code;
+        EXPECT_EQ(target->Polygons[0].Vertices[0] >= 5, appends) << code;
+    }
+}
+
+}  // namespace
+}  // namespace format_tests
