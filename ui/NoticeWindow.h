@@ -29,6 +29,6 @@ class NoticeWindow : public Group {
     TextButton* okButton = nullptr;
 
   private:
-    void Build(const char* text);
+    void Build(int x1, int y1, int x2, int y2, const char* text);
     std::unique_ptr<char[]> ownedText_;
 };
