@@ -74,6 +74,13 @@ struct Real48 {
     // significand gives zero) and the unbiased exponent of that leading bit. Rounds on bit 23 of
     // the significand exactly as a store does; sets RealOverflow and saturates when too large.
     [[gnu::always_inline]] static Real48 Pack(bool negative, int32_t exponent, uint64_t significand);
+    // The same, giving the six bytes as the low 48 bits of a word (byte 0 lowest).
+    [[gnu::always_inline]] static uint64_t PackWord(bool negative, int32_t exponent, uint64_t significand);
+    static Real48 FromWord(uint64_t word) {
+        Real48 r;
+        std::memcpy(r.bytes, &word, 6);
+        return r;
+    }
 
     [[gnu::always_inline]] static Real48 FromExtended(long double x);
 
@@ -128,8 +135,9 @@ inline constexpr Real48 kReal48One = Real48::FromBytes(0x81, 0, 0, 0, 0, 0);
 // The largest magnitude, stored by a saturating overflow.
 inline constexpr Real48 kReal48Max = Real48::FromBytes(0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F);
 
-[[gnu::always_inline]] inline Real48 Real48::Pack(bool negative, int32_t exponent, uint64_t significand) {
-    if (significand == 0) return Real48();
+[[gnu::always_inline]] inline uint64_t Real48::PackWord(bool negative, int32_t exponent,
+                                                        uint64_t significand) {
+    if (significand == 0) return 0;
     // Keep the leading 1 and 39 bits, then add the next lower bit: a half rounds away from zero.
     uint64_t top = (significand >> 24) + ((significand >> 23) & 1);
     if (top >> 40) {  // the carry ran out of the significand
@@ -137,17 +145,16 @@ inline constexpr Real48 kReal48Max = Real48::FromBytes(0xFF, 0xFF, 0xFF, 0xFF, 0
         ++exponent;
     }
     const int32_t biased = exponent + 129;
-    if (biased <= 0) return Real48();
+    if (biased <= 0) return 0;
     if (biased > 255) {
         RealOverflow = true;
-        return negative ? kReal48Max.Negated() : kReal48Max;
+        return kReal48Max.Word() | uint64_t(negative) << 47;
     }
-    // Assembled in one word and copied, so that the six bytes are written at once.
-    const uint64_t word =
-        uint64_t(biased) | (top & ((uint64_t(1) << 39) - 1)) << 8 | uint64_t(negative) << 47;
-    Real48 r;
-    std::memcpy(r.bytes, &word, 6);
-    return r;
+    return uint64_t(biased) | (top & ((uint64_t(1) << 39) - 1)) << 8 | uint64_t(negative) << 47;
+}
+
+[[gnu::always_inline]] inline Real48 Real48::Pack(bool negative, int32_t exponent, uint64_t significand) {
+    return FromWord(PackWord(negative, exponent, significand));
 }
 
 [[gnu::always_inline]] inline Real48 Real48::FromExtended(long double x) {

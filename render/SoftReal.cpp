@@ -15,14 +15,23 @@ namespace {
 using U128 = unsigned __int128;
 using S128 = __int128;
 
+constexpr uint64_t kFractionMask = (uint64_t(1) << 39) - 1;
+constexpr uint64_t kSignBit = uint64_t(1) << 47;
+
 struct Parts {
     bool negative = false;
     int32_t exponent = 0;      // of the leading bit
     uint64_t significand = 0;  // 40 bits, leading 1 at bit 39; 0 for zero
 };
 
-Parts Unpack(const Real48& r) {
-    return Parts{r.IsNegative(), r.Exponent(), r.Significand()};
+Parts Unpack(uint64_t word) {
+    const int32_t biased = int32_t(word & 0xFF);
+    if (biased == 0) return Parts{};
+    return Parts{(word & kSignBit) != 0, biased - 129, uint64_t(1) << 39 | (word >> 8 & kFractionMask)};
+}
+
+uint64_t NegatedWord(uint64_t word) {
+    return (word & 0xFF) ? word ^ kSignBit : 0;
 }
 
 int LeadingBit(U128 v) {  // v != 0
@@ -31,26 +40,26 @@ int LeadingBit(U128 v) {  // v != 0
 }
 
 // value = v * 2^scale; packs it with the rounding of a store.
-Real48 PackWide(bool negative, U128 v, int32_t scale) {
-    if (v == 0) return Real48();
+uint64_t PackWide(bool negative, U128 v, int32_t scale) {
+    if (v == 0) return 0;
     const int lead = LeadingBit(v);
     const uint64_t top = lead >= 63 ? uint64_t(v >> (lead - 63)) : uint64_t(v) << (63 - lead);
-    return Real48::Pack(negative, scale + lead, top);
+    return Real48::PackWord(negative, scale + lead, top);
 }
 
-Real48 Saturated(bool negative) {
+uint64_t Saturated(bool negative) {
     RealOverflow = true;
-    return negative ? kReal48Max.Negated() : kReal48Max;
+    return kReal48Max.Word() | (negative ? kSignBit : 0);
 }
 
-Real48 AddParts(Parts a, Parts b) {
-    if (b.significand == 0) return Real48::Pack(a.negative, a.exponent, a.significand << 24);
-    if (a.significand == 0) return Real48::Pack(b.negative, b.exponent, b.significand << 24);
+uint64_t AddParts(Parts a, Parts b) {
+    if (b.significand == 0) return Real48::PackWord(a.negative, a.exponent, a.significand << 24);
+    if (a.significand == 0) return Real48::PackWord(b.negative, b.exponent, b.significand << 24);
     if (a.exponent < b.exponent || (a.exponent == b.exponent && a.significand < b.significand))
         std::swap(a, b);
     const int32_t shift = a.exponent - b.exponent;
     // Far below the rounding bit the smaller operand cannot change the rounded result.
-    if (shift > 87) return Real48::Pack(a.negative, a.exponent, a.significand << 24);
+    if (shift > 87) return Real48::PackWord(a.negative, a.exponent, a.significand << 24);
     const U128 wideA = U128(a.significand) << 87;  // leading bit at 126
     const U128 wideB = (U128(b.significand) << 87) >> shift;
     const U128 sum = a.negative == b.negative ? wideA + wideB : wideA - wideB;
@@ -75,8 +84,8 @@ S128 CosU(S128 z) {
 }
 
 // sin and cos of an angle u in [0, pi/4] given with 100 fraction bits.
-Real48 SinOfReduced(U128 u) {
-    if (u == 0) return Real48();
+uint64_t SinOfReduced(U128 u) {
+    if (u == 0) return 0;
     const S128 u62 = S128(u >> (100 - kFixedBits));
     const S128 s = SinOverU(u62 * u62 >> kFixedBits);
     const int lead = LeadingBit(u);
@@ -84,7 +93,7 @@ Real48 SinOfReduced(U128 u) {
     // u = u64 * 2^(lead - 63 - 100), s = s * 2^-62
     return PackWide(false, U128(u64) * U128(s), lead - 63 - 100 - kFixedBits);
 }
-Real48 CosOfReduced(U128 u) {
+uint64_t CosOfReduced(U128 u) {
     const S128 u62 = S128(u >> (100 - kFixedBits));
     return PackWide(false, U128(CosU(u62 * u62 >> kFixedBits)), -kFixedBits);
 }
@@ -110,36 +119,27 @@ void Reduce(const Parts& x, int& quadrant, U128& remainder) {
 }
 
 // sin (wantSine) or cos of |x| for x at least 2^-21 in magnitude.
-Real48 Circular(const Parts& x, bool wantSine) {
+uint64_t Circular(const Parts& x, bool wantSine) {
     int quadrant;
     U128 r;
     Reduce(x, quadrant, r);
     // Past pi/4 the co-function of the complement keeps the series short and the result precise.
     const bool complement = r > kHalfPi100 / 2;
     const U128 u = complement ? kHalfPi100 - r : r;
-    const Real48 sinR = complement ? CosOfReduced(u) : SinOfReduced(u);
-    const Real48 cosR = complement ? SinOfReduced(u) : CosOfReduced(u);
-    if (wantSine) {
-        switch (quadrant) {
-            case 0:
-                return sinR;
-            case 1:
-                return cosR;
-            case 2:
-                return sinR.Negated();
-            default:
-                return cosR.Negated();
-        }
-    }
+    const uint64_t sinR = complement ? CosOfReduced(u) : SinOfReduced(u);
+    const uint64_t cosR = complement ? SinOfReduced(u) : CosOfReduced(u);
+    // Quadrants 0 to 3 of sin: sin r, cos r, -sin r, -cos r; of cos: cos r, -sin r, -cos r, sin r.
+    const uint64_t first = wantSine ? sinR : cosR;
+    const uint64_t second = wantSine ? cosR : NegatedWord(sinR);
     switch (quadrant) {
         case 0:
-            return cosR;
+            return first;
         case 1:
-            return sinR.Negated();
+            return second;
         case 2:
-            return cosR.Negated();
+            return NegatedWord(first);
         default:
-            return sinR;
+            return NegatedWord(second);
     }
 }
 
@@ -161,11 +161,11 @@ U128 IntegerSquareRoot(U128 n) {
 
 }  // namespace
 
-Real48 SoftReal::FromInteger(int64_t n) {
-    if (n == 0) return Real48();
+uint64_t SoftReal::FromInteger(int64_t n) {
+    if (n == 0) return 0;
     const uint64_t magnitude = n < 0 ? 0ull - uint64_t(n) : uint64_t(n);
     const int lead = 63 - std::countl_zero(magnitude);
-    return Real48::Pack(n < 0, lead, magnitude << (63 - lead));
+    return Real48::PackWord(n < 0, lead, magnitude << (63 - lead));
 }
 
 SoftReal::SoftReal(double x) {
@@ -174,53 +174,53 @@ SoftReal::SoftReal(double x) {
     const int32_t field = int32_t((bits >> 52) & 0x7FF);
     if (field == 0x7FF) {
         RealOverflow = true;
-        value_ = (bits << 12) != 0 ? Real48() : Saturated(negative);
+        word_ = (bits << 12) != 0 ? 0 : Saturated(negative);
     } else if (field == 0) {  // zero or a denormal, far below the smallest Real48
-        value_ = Real48();
+        word_ = 0;
     } else {
-        value_ =
-            Real48::Pack(negative, field - 1023, uint64_t(1) << 63 | (bits << 11 & ~(uint64_t(1) << 63)));
+        word_ =
+            Real48::PackWord(negative, field - 1023, uint64_t(1) << 63 | (bits << 11 & ~(uint64_t(1) << 63)));
     }
 }
 
 SoftReal operator+(SoftReal a, SoftReal b) {
-    return SoftReal(AddParts(Unpack(a.Stored()), Unpack(b.Stored())));
+    return SoftReal::FromWord(AddParts(Unpack(a.Word()), Unpack(b.Word())));
 }
 
 SoftReal operator-(SoftReal a, SoftReal b) {
-    Parts negatedB = Unpack(b.Stored());
+    Parts negatedB = Unpack(b.Word());
     negatedB.negative = !negatedB.negative;
-    return SoftReal(AddParts(Unpack(a.Stored()), negatedB));
+    return SoftReal::FromWord(AddParts(Unpack(a.Word()), negatedB));
 }
 
 SoftReal operator*(SoftReal a, SoftReal b) {
-    const Parts x = Unpack(a.Stored()), y = Unpack(b.Stored());
+    const Parts x = Unpack(a.Word()), y = Unpack(b.Word());
     if (x.significand == 0 || y.significand == 0) return SoftReal();
-    const U128 product = U128(x.significand) * y.significand;  // 79 or 80 bits
-    return SoftReal(PackWide(x.negative != y.negative, product, x.exponent + y.exponent - 78));
+    const U128 full = U128(x.significand) * y.significand;  // 79 or 80 bits, exact
+    return SoftReal::FromWord(PackWide(x.negative != y.negative, full, x.exponent + y.exponent - 78));
 }
 
 SoftReal operator/(SoftReal a, SoftReal b) {
-    const Parts x = Unpack(a.Stored()), y = Unpack(b.Stored());
+    const Parts x = Unpack(a.Word()), y = Unpack(b.Word());
     if (y.significand == 0) {
         if (x.significand == 0) {
             RealOverflow = true;
             return SoftReal();
         }
-        return SoftReal(Saturated(x.negative));
+        return SoftReal::FromWord(Saturated(x.negative));
     }
     if (x.significand == 0) return SoftReal();
     // At least 86 quotient bits; the truncated ones lie far below the rounding bit.
     const U128 quotient = (U128(x.significand) << 87) / y.significand;
-    return SoftReal(PackWide(x.negative != y.negative, quotient, x.exponent - y.exponent - 87));
+    return SoftReal::FromWord(PackWide(x.negative != y.negative, quotient, x.exponent - y.exponent - 87));
 }
 
 SoftReal operator-(SoftReal a) {
-    return SoftReal(a.Stored().Negated());
+    return SoftReal::FromWord(NegatedWord(a.Word()));
 }
 
 std::strong_ordering operator<=>(SoftReal a, SoftReal b) {
-    const Parts x = Unpack(a.Stored()), y = Unpack(b.Stored());
+    const Parts x = Unpack(a.Word()), y = Unpack(b.Word());
     if (x.significand == 0 && y.significand == 0) return std::strong_ordering::equal;
     const int signX = x.significand == 0 ? 0 : (x.negative ? -1 : 1);
     const int signY = y.significand == 0 ? 0 : (y.negative ? -1 : 1);
@@ -249,7 +249,7 @@ SoftReal& SoftReal::operator/=(SoftReal other) {
 }
 
 SoftReal Sqrt(SoftReal a) {
-    const Parts x = Unpack(a.Stored());
+    const Parts x = Unpack(a.Word());
     if (x.significand == 0) return SoftReal();
     if (x.negative) {
         RealOverflow = true;
@@ -258,29 +258,29 @@ SoftReal Sqrt(SoftReal a) {
     // x = significand * 2^(exponent - 39); shift so the power of two left over is even.
     const int32_t shift = ((x.exponent - 39 - 87) & 1) ? 86 : 87;
     const U128 root = IntegerSquareRoot(U128(x.significand) << shift);
-    return SoftReal(PackWide(false, root, (x.exponent - 39 - shift) / 2));
+    return SoftReal::FromWord(PackWide(false, root, (x.exponent - 39 - shift) / 2));
 }
 
 SoftReal Sin(SoftReal a) {
-    const Parts x = Unpack(a.Stored());
+    const Parts x = Unpack(a.Word());
     if (x.significand == 0) return SoftReal();
     if (x.exponent < -21) return a;  // sin x rounds to x
-    const Real48 s = Circular(x, true);
-    return SoftReal(x.negative ? s.Negated() : s);
+    const uint64_t s = Circular(x, true);
+    return SoftReal::FromWord(x.negative ? NegatedWord(s) : s);
 }
 
 SoftReal Cos(SoftReal a) {
-    const Parts x = Unpack(a.Stored());
-    if (x.significand == 0 || x.exponent < -21) return SoftReal(kReal48One);  // cos x rounds to 1
-    return SoftReal(Circular(x, false));
+    const Parts x = Unpack(a.Word());
+    if (x.significand == 0 || x.exponent < -21) return SoftReal(1);  // cos x rounds to 1
+    return SoftReal::FromWord(Circular(x, false));
 }
 
 SoftReal Abs(SoftReal a) {
-    return a.Stored().IsNegative() ? -a : a;
+    return (a.Word() & kSignBit) ? -a : a;
 }
 
 int32_t TruncReal(SoftReal a) {
-    const Parts x = Unpack(a.Stored());
+    const Parts x = Unpack(a.Word());
     if (x.significand == 0 || x.exponent < 0) return 0;
     if (x.exponent >= 31) return x.negative ? INT32_MIN : INT32_MAX;
     const uint64_t magnitude = x.significand >> (39 - x.exponent);
@@ -288,7 +288,7 @@ int32_t TruncReal(SoftReal a) {
 }
 
 int32_t RoundReal(SoftReal a) {
-    const Parts x = Unpack(a.Stored());
+    const Parts x = Unpack(a.Word());
     if (x.significand == 0 || x.exponent < -1) return 0;
     if (x.exponent >= 31) return x.negative ? INT32_MIN : INT32_MAX;
     // twice the magnitude, truncated, then halved with the half rounding up
