@@ -253,3 +253,13 @@ TEST_F(Vga16Driver, EightHundredBySixHundredMode) {
     EXPECT_EQ(Pixel(0, 599), 15);
     EXPECT_EQ(Pixel(799, 0), 15);
 }
+
+TEST_F(Vga16Driver, WithoutAFontFileTextAdvancesEightPixels) {
+    UiFont.glyphs['a'][0] = 0x80;
+    UiFont.glyphs['b'][0] = 0xC0;
+    ASSERT_EQ(UiFont.proportional, 0);
+    Driver.DrawText(0, 0, "aba");
+    ExpectPicture(0, 0, R"(
+        f.......ff......f.......
+    )");
+}
