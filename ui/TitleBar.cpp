@@ -17,4 +17,9 @@ void TitleBar(Group& group, std::string_view title) {
     auto* zoomBox = Insert(group, std::make_unique<PictureButton>(g.x2 - 15, g.y1, 15, 20, 4, 0, bkRelease,
                                                                   cmZoom, 0, kZoomBoxPicture));
     zoomBox->growMode = 0x36;
+    // The title bar is worked with the mouse: Tab passes over it to the dialog's own buttons.
+    for (Button* b :
+         {static_cast<Button*>(text), static_cast<Button*>(menuBox), static_cast<Button*>(zoomBox)}) {
+        b->options &= static_cast<uint16_t>(~ofTabStop);
+    }
 }
