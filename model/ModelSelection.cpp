@@ -64,7 +64,7 @@ void Model::UpdatePolygonSelection() {
 
 void Model::ComputeSelectionBox() {
     if (SelectedCount == 0) return;
-    const Real48 low = -6400000, high = 6400000;
+    const Real48 low = Real(-6400000), high = Real(6400000);
     SelectionMax = Vector3{low, low, low};
     SelectionMin = Vector3{high, high, high};
     Real maxX = low, maxY = low, maxZ = low, minX = high, minY = high, minZ = high;
