@@ -143,9 +143,9 @@ uint64_t Circular(const Parts& x, bool wantSine) {
     }
 }
 
-U128 IntegerSquareRoot(U128 n) {
-    U128 root = 0;
-    U128 bit = U128(1) << 126;
+uint64_t IntegerSquareRoot64(uint64_t n) {
+    uint64_t root = 0;
+    uint64_t bit = uint64_t(1) << 62;
     while (bit > n) bit >>= 2;
     while (bit != 0) {
         if (n >= root + bit) {
@@ -157,6 +157,18 @@ U128 IntegerSquareRoot(U128 n) {
         bit >>= 2;
     }
     return root;
+}
+
+// floor(sqrt(n)) for n of at least 2^64: the root of the high word gives 32 good bits, and
+// Newton's step from that overestimate falls to the exact root in two or three divisions.
+U128 IntegerSquareRoot(U128 n) {
+    const uint64_t high = uint64_t(n >> 64);
+    U128 x = (U128(IntegerSquareRoot64(high)) + 1) << 32;  // (r + 1)^2 > high, so x^2 > n
+    for (;;) {
+        const U128 next = (x + n / x) >> 1;
+        if (next >= x) return x;
+        x = next;
+    }
 }
 
 }  // namespace

@@ -104,16 +104,20 @@ TEST_F(SoftArithmetic, SubtractingASmallNumberFromAPowerOfTwoRoundsOnTheFinerGri
 }
 
 TEST_F(SoftArithmetic, SquareRootAgreesWithExtendedWithinOneUnit) {
+    int exact = 0;
     for (int i = 0; i < 20000; ++i) {
         Real48 a = RandomReal(120);
         a.bytes[5] &= 0x7F;
         const Real48 soft = Sqrt(SoftReal(a));
-        ASSERT_LE(UlpDistance(soft, Real48(std::sqrt(Ext(a)))), 1) << DescribeReal48(a);
+        const Real48 extended = std::sqrt(Ext(a));
+        ASSERT_LE(UlpDistance(soft, extended), 1) << DescribeReal48(a);
+        exact += soft.SameBytes(extended);
     }
+    EXPECT_GT(exact, 20000 * 99 / 100);
     const struct {
         long double value, root;
-    } exact[] = {{4, 2}, {2.25L, 1.5L}, {1, 1}, {0, 0}, {std::ldexp(1.0L, -128), std::ldexp(1.0L, -64)}};
-    for (const auto& c : exact) EXPECT_EQ(Ext(Sqrt(SoftReal(c.value))), c.root) << double(c.value);
+    } squares[] = {{4, 2}, {2.25L, 1.5L}, {1, 1}, {0, 0}, {std::ldexp(1.0L, -128), std::ldexp(1.0L, -64)}};
+    for (const auto& c : squares) EXPECT_EQ(Ext(Sqrt(SoftReal(c.value))), c.root) << double(c.value);
     EXPECT_FALSE(RealOverflow);
 }
 
