@@ -1,0 +1,37 @@
+#include "views/CommandSink.h"
+
+namespace {
+
+constexpr int kToolCount = kToolText - kToolSelect + 1;
+
+CommandSink* installedSink = nullptr;
+std::array<ToolGesture, kToolCount> gestures{};
+
+}  // namespace
+
+void SetCommandSink(CommandSink* sink) {
+    installedSink = sink;
+}
+
+CommandSink* InstalledCommandSink() {
+    return installedSink;
+}
+
+void IssueCommand(const ViewCommand& command, EditView& view) {
+    if (installedSink != nullptr) installedSink->ExecuteCommand(command, view);
+}
+
+void SetToolGesture(uint16_t tool, ToolGesture gesture) {
+    if (tool < kToolSelect || tool > kToolText) return;
+    gestures[tool - kToolSelect] = gesture;
+}
+
+ToolGesture FindToolGesture(uint16_t tool) {
+    if (tool < kToolSelect || tool > kToolText) return nullptr;
+    return gestures[tool - kToolSelect];
+}
+
+void ResetViewHooks() {
+    installedSink = nullptr;
+    gestures.fill(nullptr);
+}
