@@ -34,6 +34,7 @@ void Menu::Init(int x, int y, MenuItem* items, int count, uint8_t margin, uint8_
     // A menu is worked with the mouse only; it never takes the keyboard focus.
     options = static_cast<uint16_t>(options & ~ofSelectable);
     queue.Done();
+    owner_ = nullptr;  // the target is set each time the menu opens
     root = this;
     current = nullptr;
     previous = nullptr;
