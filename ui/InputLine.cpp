@@ -22,9 +22,10 @@ int16_t I16(int v) {
 
 }  // namespace
 
-InputLine::InputLine(int x, int y, std::string_view initial, int visibleChars)
-    : text(initial.substr(0, kMaxLength)),
-      visibleChars(static_cast<uint8_t>(std::clamp(visibleChars, 1, 255))) {
+InputLine::InputLine(int x, int y, std::string_view initial, int visibleChars, int maxLength)
+    : text(initial.substr(0, static_cast<size_t>(std::clamp(maxLength, 1, kMaxPathLength)))),
+      visibleChars(static_cast<uint8_t>(std::clamp(visibleChars, 1, 255))),
+      maxLength(static_cast<int16_t>(std::clamp(maxLength, 1, kMaxPathLength))) {
     Assign(bounds, x, y, x + 8 * this->visibleChars + 27, y + 22);
     options = ofSelectable | ofFirstClick | ofTabStop;
 }
@@ -58,7 +59,7 @@ void InputLine::PlaceCaret(int pos) {
 }
 
 void InputLine::SetText(std::string_view s) {
-    s = s.substr(0, kMaxLength);
+    s = s.substr(0, static_cast<size_t>(maxLength));
     if (s == text) return;
     text = s;
     if (cursor > Length() + 1) cursor = static_cast<int16_t>(Length() + 1);
@@ -165,10 +166,10 @@ bool InputLine::HandleKey() {
             if ((KeyboardFlags() & kfInsert) != 0) {
                 // A full text loses its last character to make room.
                 text.insert(at, 1, c);
-                if (Length() > kMaxLength) text.pop_back();
+                if (Length() > maxLength) text.pop_back();
             } else if (at < text.size()) {
                 text[at] = c;
-            } else if (length < kMaxLength) {
+            } else if (length < maxLength) {
                 text.push_back(c);
             }
             SetCursor(cursor + 1, true);

@@ -15,11 +15,15 @@
 class InputLine : public View {
   public:
     static constexpr int kMaxLength = 255;
+    // The longest text a field made for paths holds (the file dialog's name line), so that no
+    // path the host can name is cut.
+    static constexpr int kMaxPathLength = 4096;
     // The 14-pixel margin on each side that holds the scroll arrows.
     static constexpr int kMargin = 14;
 
-    // Bounds (x, y, x + 8 * visibleChars + 27, y + 22); the text is cut to 255 characters.
-    InputLine(int x, int y, std::string_view text, int visibleChars);
+    // Bounds (x, y, x + 8 * visibleChars + 27, y + 22); the text is cut to maxLength characters
+    // (255 unless the field is made for paths).
+    InputLine(int x, int y, std::string_view text, int visibleChars, int maxLength = kMaxLength);
 
     // Moves the caret to pos (held to 1 ... length + 1), scrolling it into view; collapse sets
     // the anchor to it. Nothing happens when the caret is already there.
@@ -46,6 +50,7 @@ class InputLine : public View {
     int16_t anchor = 1;
     int16_t first = 1;  // first visible character
     uint8_t visibleChars;
+    int16_t maxLength;  // typing stops here; inserting pushes the last character out
 
   private:
     // Puts caret and anchor at pos without SetCursor's early return, scrolls and redraws.
