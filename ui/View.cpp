@@ -78,7 +78,10 @@ bool IsLinked(const View* v, const Group* o) {
 }  // namespace
 
 void DrawDisabledStipple(const Rect& rect) {
+    // The driver paints a pattern's set bits in FillColour (DrawColour only for the clear bits
+    // of an opaque pattern), so both are set: the stipple is always the panel grey.
     DrawColour = 4;
+    FillColour = 4;
     SetFillPattern(kStipple, false);
     Driver.FillRect(rect.x1, rect.y1, rect.x2, rect.y2);
     ResetStyles();
