@@ -78,6 +78,9 @@ ScreenBox SelectionBoxOnScreen(const EditView& view) {
 
 namespace {
 
+// At this scale and below the grid dots would crowd the view; snapping still works.
+const Real48 kLeastGridScale = Real48(0.4);
+
 int16_t GridStep(const Real48& spacing) {
     const int32_t step = RoundReal(Real(spacing) * Real(ViewScale));
     return static_cast<int16_t>(std::clamp<int32_t>(step, 1, kScreenPointLimit));
@@ -104,7 +107,7 @@ void SetSnapGridFor(const EditView& view) {
 void EditView::DrawBackground(int32_t ox, int32_t oy) {
     FillColour = kViewBackgroundColour;
     Driver.FillRect(bounds.x1, bounds.y1, bounds.x2, bounds.y2);
-    if (AppState.GridOn && Real(ViewScale) > Real(0.4)) {
+    if (AppState.GridOn && Real(ViewScale) > Real(kLeastGridScale)) {
         const GridSteps steps = CurrentGridSteps();
         const int32_t x0 = (HalfWidth(bounds) - scrollX) % steps.x + bounds.x1;
         const int32_t y0 = (HalfHeight(bounds) - scrollY) % steps.y + bounds.y1;
