@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <functional>
@@ -91,7 +92,12 @@ class RecordingGroup : public Group {
 
 class ToolkitTest : public ::testing::Test {
   protected:
+    // The toolkit's gestures poll until the mouse lets go; a script that never releases would
+    // leave a test polling for ever. The alarm ends the test program instead of hanging it.
+    static constexpr unsigned kWatchdogSeconds = 60;
+
     void SetUp() override {
+        alarm(kWatchdogSeconds);
         host::headless::ResetHost();
         host::ResetMouse();
         host::ResetKeyboard();
@@ -101,7 +107,10 @@ class ToolkitTest : public ::testing::Test {
         ScreenRect = R(0, 0, 639, 479);
         ClipRect = ScreenRect;
     }
-    void TearDown() override { ResetToolkitState(); }
+    void TearDown() override {
+        ResetToolkitState();
+        alarm(0);
+    }
 
     // Puts the pointer and buttons where a poll will find them.
     static void PointerAt(int x, int y, uint16_t buttons = 0) {
