@@ -170,6 +170,17 @@ TEST_F(InputTest, KeyboardFlagsReadTheShiftState) {
     EXPECT_TRUE(KeyboardFlags() & kfInsert);
 }
 
+TEST_F(InputTest, WaitReleasePollsUntilTheButtonsAreUp) {
+    std::string error;
+    ASSERT_TRUE(host::headless::LoadScript("move 10 10\npress\nwait 100\nrelease\n", error)) << error;
+    for (int i = 0; i < 100 && MouseState.buttons == 0; ++i) MousePoll();
+    ASSERT_EQ(MouseState.buttons, mbLeft);
+    WaitRelease();
+    EXPECT_EQ(MouseState.buttons, 0);
+    EXPECT_TRUE(MouseState.released);
+    EXPECT_TRUE(host::headless::ScriptFinished());
+}
+
 // ---- pointer shapes ----------------------------------------------------------------------------
 
 // What a shape does to a pixel: 't' leaves it, 'b' black, 'w' white, 'i' inverts it.
@@ -191,6 +202,23 @@ TEST_F(InputTest, SetRootInstallsTheArrowWithItsGivenMasks) {
     EXPECT_EQ(shape.cursorMask[8], 0x7F80);
     EXPECT_EQ(FocusedView, &root);
     EXPECT_EQ(RootView, &root);
+}
+
+TEST_F(InputTest, SetPointerShapeInstallsTheMasksAndLeavesThePointerWhereItWas) {
+    PollAt(100, 120);
+    SetPointerShape(TargetPointer);
+    host::PointerShape shape = host::MouseShape();
+    EXPECT_EQ(shape.hotX, 8);
+    EXPECT_EQ(shape.hotY, 15);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(shape.screenMask[i], TargetPointer.masks[i]) << i;
+        EXPECT_EQ(shape.cursorMask[i], TargetPointer.masks[16 + i]) << i;
+    }
+    int x, y;
+    uint16_t buttons;
+    host::MouseStateNow(x, y, buttons);
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 120);
 }
 
 TEST(PointerShapes, HotSpotsAndTheDrawnShapes) {

@@ -192,3 +192,28 @@ TEST_F(ScrollBarTest, ScrollerHomeGoesBackToTheStart) {
 }
 
 }  // namespace
+
+namespace {
+
+class NumberFieldTest : public ScreenTest {};
+
+TEST_F(NumberFieldTest, ShowsTheValueInAFilledFrameAndReportsOnlyChanges) {
+    CommandLog dialog(R(0, 0, 639, 479));
+    int16_t number = 42;
+    Spinner* s = Insert(dialog, std::make_unique<Spinner>(100, 100, 100, 20, 15, -5, 50, &number));
+    DrawView(s->field);
+    EXPECT_EQ(Pixel(s->field->bounds.x1, s->field->bounds.y1 + 5), 1) << "the frame's outline";
+    bool digits = false;  // ink inside the frame, away from its edges
+    for (int y = 103; y <= 117; ++y) {
+        for (int x = 119; x <= 180; ++x) digits = digits || Pixel(x, y) == 1;
+    }
+    EXPECT_TRUE(digits);
+    s->field->SetValue(42);
+    EXPECT_TRUE(dialog.commands.empty()) << "unchanged";
+    s->field->SetValue(99);
+    EXPECT_EQ(number, 50) << "clamped into the range";
+    EXPECT_EQ(dialog.commands, std::vector<uint16_t>{cmValueChanged});
+    EXPECT_EQ(dialog.infos[0], s->field);
+}
+
+}  // namespace
