@@ -10,7 +10,11 @@
 #include <memory>
 #include <string>
 
+#include "gfx/StrokeFont.h"
 #include "model/Model.h"
+#include "ui/ImageBuffer.h"
+
+class Group;
 
 // Command codes of the settings' initial values.
 inline constexpr uint16_t kFirstToolCommand = 6140;
@@ -19,8 +23,12 @@ inline constexpr uint16_t kSelectMoveResize = 160;
 inline constexpr uint16_t kSelectByRectangle = 163;
 inline constexpr uint16_t kDisplayModeFlat = 131;
 
-// The field below is named after the system's record, which hides the class name inside it.
+// The fields below are named after the system's record, which hides the class names inside it.
 using ModelObject = Model;
+using StrokeFontRecord = StrokeFont;
+
+// The size of the object information text's buffer.
+inline constexpr size_t kInfoBufferBytes = 512;
 
 struct AppStateRecord {
     // Directories and files. Every directory ends in the host's separator (or is empty), so a
@@ -64,6 +72,23 @@ struct AppStateRecord {
     uint8_t GridKind = 1;  // 1 flat, 2 sine wave, 3 heightmap
     bool Checkered = false;
     std::string Text3D;  // up to 255 characters
+
+    // The screen and the session (written by app/Screen.cpp and the main window's commands).
+    uint8_t ModeAccepted = 0;  // result of the graphics-mode selection; 0 = no mode
+    // The main window (an app/MainWindow.h MainWindow), the toolkit's root view while it lives.
+    std::unique_ptr<Group> MainWindow;
+    Group* ViewArea = nullptr;    // inside the main window: the view windows and every dialog
+    StrokeFontRecord StrokeFont;  // the font of the 3D text tool
+    bool StrokeFontLoaded = false;
+    std::unique_ptr<char[]> AboutText;  // "info.txt", null when missing
+    // "help.txt" as last loaded by the Help command; the help window owns the block, so this is
+    // only valid while that window is open.
+    const char* HelpText = nullptr;
+    std::unique_ptr<char[]> InfoBuffer;             // kInfoBufferBytes: the object information text
+    std::unique_ptr<ImageBuffer> HeightmapPicture;  // chosen for the heightmap grid; none at start
+    // "warn.pcx" for the message boxes (ui/MessageBox.h WarningPicture points here).
+    std::unique_ptr<ImageBuffer> WarningPicture;
+    bool QuitRequested = false;  // set by the confirmed Exit; ends the main loop
 };
 
 extern AppStateRecord AppState;

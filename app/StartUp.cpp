@@ -60,7 +60,7 @@ ModeArgument ParseModeArgument(const char* argument) {
     return result;
 }
 
-StartUpOutcome StartUp(int argumentCount, char** arguments) {
+StartUpOutcome StartUp(int argumentCount, char** arguments, bool (*startGraphics)()) {
     if (!EnoughMemory()) return StartUpOutcome::Stop;
 
     // The variables are kept whole: a Linux data directory is often longer than the 80
@@ -90,12 +90,18 @@ StartUpOutcome StartUp(int argumentCount, char** arguments) {
     AppState.RequestedMode = mode.mode;
     AppState.ModeExplicit = mode.isExplicit;
 
+    if (startGraphics != nullptr && !startGraphics()) {
+        WriteLine(kUnusableModeMessage);
+        return StartUpOutcome::Stop;
+    }
+
     AppState.Model =
         std::make_unique<Model>(build::kVertexCapacity, build::kJoinCapacity, build::kPolygonCapacity);
     return StartUpOutcome::Continue;
 }
 
-void ShutDown() {
+void ShutDown(void (*afterModel)()) {
     AppState.Model.reset();
+    if (afterModel != nullptr) afterModel();
     WriteLine(kFarewellLine);
 }

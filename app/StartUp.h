@@ -9,10 +9,13 @@
 enum class StartUpOutcome { Continue, Stop };
 
 // Start-up steps 1 to 8. Stop means the program has said why and ends (with exit code 0).
-StartUpOutcome StartUp(int argumentCount, char** arguments);
+// startGraphics, when given, runs between the mode argument and the model's creation; when it
+// returns false the mode cannot be used ("I can not use that graphics mode", Stop).
+StartUpOutcome StartUp(int argumentCount, char** arguments, bool (*startGraphics)() = nullptr);
 
-// Destroys the model and writes the farewell line.
-void ShutDown();
+// Destroys the model and writes the farewell line. afterModel, when given, runs in between
+// (the screen's teardown, which ends in text mode before the farewell is written).
+void ShutDown(void (*afterModel)() = nullptr);
 
 // The parts of start-up that tests check without running the program.
 

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <string>
 
 #include "app/AppState.h"
@@ -22,13 +23,30 @@ const std::string kFarewell = std::string(kFarewellLine) + "\n";
 const std::string kEnvironmentLine = std::string(kEnvironmentMessage) + "\n";
 const std::string kUnusableLine = std::string(kUnusableModeMessage) + "\n";
 
+// Once the screen is up the program leaves only through Exit and its confirmation: the headless
+// runs press Alt+F4 and answer with Enter.
+const std::string& ExitScript() {
+    static const std::string path = [] {
+        std::string name = ::testing::TempDir() + "vorlin-startup-exit.txt";
+        std::ofstream(name) << "key alt+f4\nkey enter\n";
+        return name;
+    }();
+    return path;
+}
+
+ProgramRun Headless(ProgramRun run) {
+    run.environment["VORLIN_HOST"] = "headless";
+    run.environment["VORLIN_SCRIPT"] = ExitScript();
+    return run;
+}
+
 ProgramRun WithDataDirectories(const std::string& program, std::vector<std::string> arguments) {
     ProgramRun run;
     run.program = program;
     run.arguments = std::move(arguments);
     run.environment = {{"VORL_dir", "/tmp/vorlin-data"}, {"KIVO_fontdir", "/tmp/vorlin-data/sansf16b.fnt"}};
     run.unset = {"VORLIN_FREE_MEMORY"};
-    return run;
+    return Headless(run);
 }
 
 }  // namespace
@@ -152,13 +170,23 @@ TEST(InitialSettings, MatchTheDocumentedStart) {
 class ProgramStartUp : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ProgramStartUp, EndsWithTheFarewellAndExitCodeZero) {
-    for (const char* arguments : {"", "V3", "x", "v1", "v03", "v6"}) {
-        SCOPED_TRACE(arguments);
+    // A mode the build has no driver for is refused before the screen is used: v6 names no
+    // driver at all, and vorlin-lite has only the 16-colour modes.
+    const bool lite = std::string(GetParam()) == "vorlin-lite";
+    struct Case {
+        const char* arguments;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"", false}, {"V3", false}, {"x", false}, {"v1", false}, {"v2", false}, {"v03", lite}, {"v6", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
         std::vector<std::string> list;
-        if (*arguments) list.push_back(arguments);
+        if (*c.arguments) list.push_back(c.arguments);
         ProgramResult result = RunProgram(WithDataDirectories(GetParam(), list));
         EXPECT_EQ(result.exitCode, 0);
-        EXPECT_EQ(result.standardOutput, kFarewell);
+        EXPECT_EQ(result.standardOutput, c.refused ? kUnusableLine : kFarewell);
     }
 }
 
@@ -190,7 +218,7 @@ TEST_P(ProgramStartUp, AsksForTheVariablesAndGoesOnAfterAKey) {
         run.unset.push_back("VORLIN_FREE_MEMORY");
         run.environment = c.set;
         run.standardInput = "k";
-        ProgramResult result = RunProgram(run);
+        ProgramResult result = RunProgram(Headless(run));
         EXPECT_EQ(result.exitCode, 0);
         EXPECT_EQ(result.standardOutput, kEnvironmentLine + kFarewell);
     }
@@ -200,7 +228,7 @@ TEST_P(ProgramStartUp, KeyWaitReturnsAtEndOfInput) {
     ProgramRun run;
     run.program = GetParam();
     run.unset = {"VORL_dir", "KIVO_fontdir", "VORLIN_FREE_MEMORY"};
-    ProgramResult result = RunProgram(run);  // standard input is closed at once
+    ProgramResult result = RunProgram(Headless(run));  // standard input is closed at once
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.standardOutput, kEnvironmentLine + kFarewell);
 }

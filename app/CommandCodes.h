@@ -1,0 +1,104 @@
+// The application's command codes: what the menus, icons, buttons, shortcut keys and dialogs of
+// the main window send, grouped by range. The perspective view's own (200, 202, 328), the
+// views' gesture commands and the coordinates update (1086) live with the views; the toolkit's
+// own (1 to 16) in ui/Event.h.
+#pragma once
+
+#include <cstdint>
+
+// Display modes of the perspective view.
+inline constexpr uint16_t cmDisplayDots = 130;
+inline constexpr uint16_t cmDisplayLines = 131;
+inline constexpr uint16_t cmDisplayHiddenLines = 132;
+inline constexpr uint16_t cmDisplayByAttribute = 133;
+inline constexpr uint16_t cmDisplayFlat = 135;
+inline constexpr uint16_t cmDisplaySmooth = 136;
+
+// The flat views' pop-up menu.
+inline constexpr uint16_t cmSaveWindow = 201;
+
+// Save, and the OK commands of the Load and Append dialogs.
+inline constexpr uint16_t cmSave = 400;
+inline constexpr uint16_t cmLoadChosen = 401;
+inline constexpr uint16_t cmAppendChosen = 402;
+
+// Application commands.
+inline constexpr uint16_t cmRotateX = 1000;  // the rotation panel's buttons, to the panel
+inline constexpr uint16_t cmRotateY = 1001;
+inline constexpr uint16_t cmRotateZ = 1002;
+inline constexpr uint16_t cmExit = 1004;  // asks "Are you sure you want to Leave?"
+inline constexpr uint16_t cmNew = 1005;
+inline constexpr uint16_t cmLoad = 1007;
+inline constexpr uint16_t cmSaveAs = 1008;
+inline constexpr uint16_t cmAppend = 1009;
+inline constexpr uint16_t cmPrint = 1010;
+inline constexpr uint16_t cmQuit = 1011;  // the confirmed Exit
+inline constexpr uint16_t cmRefreshDisplay = 1012;
+inline constexpr uint16_t cmAbout = 1013;
+inline constexpr uint16_t cmObjectInformation = 1015;
+inline constexpr uint16_t cmDeleteSelection = 1018;  // asks first; the answer is cmDeleteConfirmed
+inline constexpr uint16_t cmGridToggle = 1051;       // the grid icon
+inline constexpr uint16_t cmGridMenu = 1054;         // the Window menu's "Grid"
+inline constexpr uint16_t cmDefaultPalette = 1055;
+inline constexpr uint16_t cmZoomIn = 1057;
+inline constexpr uint16_t cmZoomOut = 1058;
+inline constexpr uint16_t cmLoadFont = 1059;
+inline constexpr uint16_t cmFontChosen = 1064;
+inline constexpr uint16_t cmCancel = 1065;  // every dialog's cancel; nothing handles it
+inline constexpr uint16_t cmSaveAsChosen = 1066;
+inline constexpr uint16_t cmHelp = 1076;
+inline constexpr uint16_t cmShowAllNodesMenu = 1078;   // the Select menu's item (flips the icon too)
+inline constexpr uint16_t cmShowAllNodes = 1094;       // the nodes icon
+inline constexpr uint16_t cmSurfaceAttributes = 1095;  // the "Poly>" button
+inline constexpr uint16_t cmPaletteChosen = 2000;
+inline constexpr uint16_t cmSavePalette = 2001;
+inline constexpr uint16_t cmStickyMouse = 2006;
+
+// File formats.
+inline constexpr uint16_t cmFormat3d = 1279;
+inline constexpr uint16_t cmFormatRwx = 1280;
+inline constexpr uint16_t cmFormatPov = 1281;
+inline constexpr uint16_t cmFormatObj = 1282;
+inline constexpr uint16_t cmFormatGeo = 1283;
+inline constexpr uint16_t cmFormatVrml = 1284;
+inline constexpr uint16_t cmFormatPlg = 1285;
+inline constexpr uint16_t cmFormat3ds = 1286;
+inline constexpr uint16_t cmFormatGor = 1287;
+inline constexpr uint16_t cmFormatJava = 1289;
+inline constexpr uint16_t cmFormatOpenGl = 1290;
+
+// Tools: 6140 + the tool number 0 (Select) to 11 (Text).
+inline constexpr int kToolCount = 12;
+inline constexpr uint16_t cmFirstTool = 6140;
+inline constexpr uint16_t cmLastTool = cmFirstTool + kToolCount - 1;
+constexpr uint16_t ToolCommand(int tool) {
+    return static_cast<uint16_t>(cmFirstTool + tool);
+}
+
+// Model commands, carried out by the command executor.
+inline constexpr uint16_t cmFirstModelCommand = 7152;
+inline constexpr uint16_t cmUndo = 7152;
+inline constexpr uint16_t cmClearSelection = 7155;
+inline constexpr uint16_t cmMerge = 7156;
+inline constexpr uint16_t cmDeleteConfirmed = 7157;
+inline constexpr uint16_t cmFlipX = 7158;
+inline constexpr uint16_t cmFlipY = 7159;
+inline constexpr uint16_t cmFlipZ = 7160;
+inline constexpr uint16_t cmQuadDivide = 7161;
+inline constexpr uint16_t cmTriangulate = 7162;
+inline constexpr uint16_t cmSplit = 7163;
+inline constexpr uint16_t cmClearObject = 7164;
+inline constexpr uint16_t cmDeleteJoins = 7165;
+inline constexpr uint16_t cmSelectAll = 7200;
+inline constexpr uint16_t cmCopy = 7250;
+inline constexpr uint16_t cmAddPolygon = 7252;
+inline constexpr uint16_t cmDoubleSided = 7300;
+inline constexpr uint16_t cmSingleSided = 7301;
+inline constexpr uint16_t cmSmooth = 7302;
+inline constexpr uint16_t cmFlat = 7303;
+inline constexpr uint16_t cmSolid = 7304;
+inline constexpr uint16_t cmOutline = 7305;
+inline constexpr uint16_t cmFlipNormals = 7306;
+inline constexpr uint16_t cmApplyAttribute = 7307;
+inline constexpr uint16_t cmDeletePolygons = 7310;
+inline constexpr uint16_t cmLastModelCommand = 7310;

@@ -1,0 +1,92 @@
+// MainWindow: the one top-level window. It covers the screen and holds the menu bar, the tool
+// icons and the switches of the left column, the tool option strip along the top and the view
+// area with the four view windows (Front, Side, Plan, Perspective) in which every dialog is
+// placed too. The layout arithmetic is in MainLayout.h, the menus in MainMenus.h.
+//
+// Files: MainWindow.cpp (construction, drawing), MainCommands.cpp (the commands and keys).
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "app/CommandCodes.h"
+#include "app/MainLayout.h"
+#include "app/ToolBar.h"
+#include "ui/Group.h"
+
+class CoordinatesBox;
+class EditView;
+class IconPalette;
+class MenuBar;
+class Model;
+class PerspectiveView;
+class RotationPanel;
+class ValueWatch;
+class Window;
+
+class MainWindow : public Group {
+  public:
+    // bounds: the whole screen. Builds the menus, the views, the view area, the menu bar, the
+    // option strip, the "Poly>" button, the tool icons, the coordinates box, the mode icons and
+    // the rotation panel, in that order (each at the front of its owner).
+    MainWindow(const Rect& bounds, Model& model);
+    ~MainWindow() override;
+
+    // The decoration of the left column, then the children.
+    void Draw() override;
+    // The group's routing, then the command table and the key tables.
+    void HandleEvent(Event& event) override;
+
+    // Chooses tool n as command 6140 + n does.
+    void ChooseTool(uint16_t command);
+    // Presses a cell of the mode icons, telling the main window (notify) or not.
+    enum class Notify : uint8_t { no, yes };
+    void PressModeIcon(int cell, Notify notify);
+
+    // The fields of the window itself.
+    CoordinatesBox* coordinatesBox = nullptr;
+    Group* optionStrip = nullptr;
+    std::array<Group*, kToolCount> toolPanels{};  // the tools' option panels; null until built
+    IconPalette* toolIcons = nullptr;
+    IconPalette* modeIcons = nullptr;
+
+    // The objects created with the window.
+    std::array<EditView*, 3> editViews{};  // by plane: 0 Side, 1 Plan, 2 Front
+    PerspectiveView* perspectiveView = nullptr;
+    EditView* currentEditView = nullptr;  // the edit view of plane 0, context of model commands
+    Group* viewArea = nullptr;
+    ValueWatch* keyboardWatch = nullptr;  // the keyboard-state box, refreshed by the main loop
+    MenuBar* menuBar = nullptr;
+    RotationPanel* rotationPanel = nullptr;
+    std::array<Window*, kViewWindowCount> viewWindows{};  // by ViewWindowIndex
+
+    // The icon cells' states, kept between presses.
+    std::array<uint8_t, kToolCount> toolStates{};
+    std::array<uint8_t, kModeIconCount> modeStates{};
+
+  private:
+    void BuildViewArea(const MainLayout& layout, Model& model);
+    void BuildLeftColumn(const MainLayout& layout);
+    bool HandleCommand(Event& event);
+    bool HandleKey();
+    void ToggleShowAllNodes();
+    void ToggleGrid();
+    void UpdateCoordinates(View* sender);
+    void ShowTextWindow(int width, int height, const char* text, int16_t id);
+};
+
+// Window ids of the dialogs and boxes the main window opens.
+inline constexpr int16_t kIdExitQuestion = 5;
+inline constexpr int16_t kIdNewQuestion = 6;
+inline constexpr int16_t kIdAboutWindow = 7;
+inline constexpr int16_t kIdHelpWindow = 8;
+inline constexpr int16_t kIdDeleteQuestion = 9;
+inline constexpr int16_t kIdVersionNotice = 16;
+inline constexpr int16_t kIdFontNeeded = 424;
+
+// The texts of the main window's questions and notices.
+inline constexpr char kExitQuestion[] = "Are you sure you want to Leave?";
+inline constexpr char kNewQuestion[] = "Are you sure you want to destroy the Object?";
+inline constexpr char kDeleteQuestion[] = "Are you sure want to delete that selection?";
+inline constexpr char kFontNeededNotice[] = "You must load in a Font before using this tool.";
+inline constexpr char kVersionNotice[] = "Vorlin V2.45, the polygon modeller.";
