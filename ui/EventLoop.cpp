@@ -7,6 +7,8 @@
 #include "gfx/DriverTable.h"
 #include "ui/Group.h"
 #include "ui/Input.h"
+#include "ui/Menu.h"
+#include "ui/MessageBox.h"
 #include "ui/View.h"
 
 namespace {
@@ -158,4 +160,6 @@ void ResetToolkitState() {
     FocusedView = nullptr;
     RootView = nullptr;
     DestroyClosedViews();
+    ReleasedOnce = false;
+    WarningPicture = nullptr;  // the application owns the picture; only the link goes
 }

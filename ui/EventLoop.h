@@ -64,5 +64,7 @@ void KeyStep();
 // The mouse-event kind MouseStep builds from the current MouseState.
 uint8_t MouseEventKind();
 
-// Clears FocusedView, RootView and the closed views held for destruction (tests start here).
+// Clears the toolkit's module-wide state: FocusedView, RootView, the closed views held for
+// destruction, the menus' ReleasedOnce and the message boxes' WarningPicture link (tests start
+// here).
 void ResetToolkitState();

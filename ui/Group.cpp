@@ -2,6 +2,8 @@
 // change the list.
 #include "ui/Group.h"
 
+#include <cassert>
+
 #include "gfx/DriverTable.h"
 #include "ui/EventLoop.h"
 #include "ui/Input.h"
@@ -140,6 +142,8 @@ void Group::HandleEvent(Event& event) {
 }
 
 View* InsertView(Group& group, std::unique_ptr<View> view) {
+    assert(view != nullptr && "Insert needs a view");
+    assert(view->Owner() == nullptr && "a view lives in one group at a time");
     View* raw = view.get();
     group.LinkFirst(std::move(view));
     return raw;

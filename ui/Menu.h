@@ -46,6 +46,12 @@ inline constexpr int kSeparatorHeight = 8;
 inline constexpr int kHitSlack = 4;
 
 struct MenuItem {
+    // The application's item arrays are written as brace lists: {text, flags, command,
+    // submenu, rightText, light}, trailing ones left out.
+    constexpr MenuItem(std::string_view text = {}, uint16_t flags = 0, uint16_t command = 0,
+                       Menu* submenu = nullptr, std::string_view rightText = {}, const bool* light = nullptr)
+        : text(text), flags(flags), command(command), submenu(submenu), rightText(rightText), light(light) {}
+
     std::string_view text;  // at most 20 characters are shown
     uint16_t flags = 0;
     uint16_t command = 0;  // 0 for items that only open a submenu

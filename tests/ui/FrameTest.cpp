@@ -70,7 +70,9 @@ TEST_F(FrameTest, DisabledViewsAreStippledOverWhatTheyDrew) {
         for (int x = 10; x <= 17; ++x) {
             EXPECT_TRUE(Pixel(x, y) == 9 || Pixel(x, y) == 4) << x << ", " << y;
             stippled += Pixel(x, y) == 4;
-            if (x > 10) EXPECT_NE(Pixel(x, y), Pixel(x - 1, y)) << "a checkerboard";
+            if (x > 10) {
+                EXPECT_NE(Pixel(x, y), Pixel(x - 1, y)) << "a checkerboard";
+            }
         }
     }
     EXPECT_EQ(stippled, 32);

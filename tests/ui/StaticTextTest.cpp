@@ -40,7 +40,9 @@ TEST(WrapLine, FortyCharacterLabelWrapsIntoLinesOfAtMostNineteen) {
     std::string joined;
     for (size_t i = 0; i < lines.size(); ++i) {
         EXPECT_LE(lines[i].size(), 19u) << lines[i];
-        if (i > 0) EXPECT_EQ(lines[i][0], ' ') << "continuation line " << i;
+        if (i > 0) {
+            EXPECT_EQ(lines[i][0], ' ') << "continuation line " << i;
+        }
         joined += lines[i];
     }
     EXPECT_EQ(joined, label);
