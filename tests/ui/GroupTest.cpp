@@ -151,6 +151,23 @@ TEST_F(GroupTest, ClosingTheLastChildFixesLastAndClosingTwiceDoesNothing) {
     EXPECT_EQ(root->Last(), nullptr);
 }
 
+TEST_F(GroupTest, ViewClosedInsideADispatchLivesUntilTheOutermostScopeEnds) {
+    int destroyed = 0;
+    RecordingView* v = Add(*root, R(0, 0, 9, 9), &destroyed);
+    {
+        DispatchScope outer;
+        {
+            DispatchScope inner;
+            CloseView(v);
+            EXPECT_EQ(root->First(), nullptr) << "unlinked at once";
+            EXPECT_TRUE(InDispatch());
+        }
+        EXPECT_EQ(destroyed, 0) << "an outer handler may still be running";
+    }
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_FALSE(InDispatch());
+}
+
 // A box whose button's handler sends the answer to the box, which notifies its owner and closes
 // itself: the button's and the box's handlers are still on the stack when the box goes. The
 // box must outlive them; AddressSanitizer reports any touch of freed memory.
