@@ -43,10 +43,10 @@ void HeadlessBackend::Poll(PollKind kind) {
         finishedAt_ = clock_;
     }
     if (end_ == ScriptEnd::exitProgram && clock_ - finishedAt_ >= kEndGraceMicroseconds) {
-        std::fprintf(stderr,
-                     "headless host: the script %s has ended (%zu steps) but the program is still "
-                     "running\n",
-                     scriptName_.c_str(), steps_.size());
+        std::fprintf(
+            stderr,
+            "headless host: the script %s has ended (last line %d) but the program is still running\n",
+            scriptName_.c_str(), steps_.empty() ? 0 : steps_.back().line);
         std::fflush(stdout);
         std::fflush(stderr);
         std::_Exit(3);
