@@ -19,7 +19,8 @@ ThumbGeometry ComputeThumb(int length, int min, int max, int value) {
     const int range = max - min;
     if (range == 0) return {0, I16(length)};
     const int thumb = range < length - kMinThumb ? length - range : kMinThumb;
-    const int pos = (value - min) * (length - thumb) / range;
+    // 64-bit: a full 16-bit range times a full 16-bit length does not fit in an int.
+    const int pos = static_cast<int>(int64_t{value - min} * (length - thumb) / range);
     return {I16(pos), I16(pos + thumb)};
 }
 
@@ -139,7 +140,7 @@ void ScrollTrack::HandleEvent(Event& event) {
         if (!MouseState.moved) continue;
         int pos = (horizontal ? MouseState.x : MouseState.y) - start - grab;
         const int range = max - min;
-        if (range >= travel) pos = range * pos / travel;
+        if (range >= travel) pos = static_cast<int>(int64_t{range} * pos / travel);
         SetValue(min + pos);
     }
     SetPointerRange(ScreenRect);

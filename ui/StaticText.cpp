@@ -4,6 +4,7 @@
 #include "gfx/DriverTable.h"
 
 int WrapLine(const char*& cursor, int maxChars) {
+    if (cursor == nullptr) return 0;
     const char* start = cursor;
     const char* p = start;
     const char* lastSpace = nullptr;

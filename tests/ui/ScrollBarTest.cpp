@@ -68,6 +68,9 @@ TEST_F(ScrollBarTest, ValueChangeIsReportedOnceAndSettingTheSameValueIsSilent) {
     t->SetValue(0);
     t->state &= ~sfSilent;
     EXPECT_EQ(root->commands.size(), 2u) << "muted while silent";
+    t->SetParams(-40000, 40000, 0);
+    EXPECT_EQ(t->min, -32768) << "held at the 16-bit ends";
+    EXPECT_EQ(t->max, 32767);
     t->SetParams(10, 5, 7);
     EXPECT_EQ(t->min, 0);
     EXPECT_EQ(t->max, 0);
