@@ -115,7 +115,7 @@ void InputLine::Draw() {
     if (focused) {
         DrawColour = 1;
         const int x = tx + TextOffset(text, cursor) - TextOffset(text, first);
-        if (x <= area.x2) DrawTextCursor(I16(x), I16(b.y1 + 3), I16(b.y2 - b.y1 - 5));
+        DrawTextCursor(I16(x), I16(b.y1 + 3), I16(b.y2 - b.y1 - 5));
     }
     DrawColour = 4;
     const int arrowY = b.y1 + HalfHeight(b) - 4;
