@@ -75,6 +75,12 @@ TEST_F(ColourEditorTest, DraggingTheRedSliderToTheTopSetsRedTo63AtOnce) {
     EXPECT_EQ(editor->sliders[0]->value, -63);
     EXPECT_EQ(GetColour(9).red, 63);
     EXPECT_EQ(GetColour(9).green, 31) << "the other components stay";
+    // The palette is live: the swatch on the screen shows full red without being redrawn.
+    const std::vector<uint8_t> rgb = host::headless::FramebufferRgb(false);
+    const size_t swatch =
+        (static_cast<size_t>(editor->bounds.y1 + 70) * ScreenWidth + editor->bounds.x2 - 70) * 3;
+    EXPECT_EQ(Pixel(editor->bounds.x2 - 70, editor->bounds.y1 + 70), 9);
+    EXPECT_EQ(rgb[swatch], 255);
 }
 
 TEST_F(ColourEditorTest, CancelRestoresThePaletteAfterFadeCopyAndSwap) {

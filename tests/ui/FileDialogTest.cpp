@@ -272,4 +272,12 @@ TEST_F(FileDialogTest, NamesDifferingOnlyInCaseKeepTheSpellingThatNamesTheChosen
         << "the directory keeps its spelling";
 }
 
+TEST_F(FileDialogTest, DraggingTheTitleMovesTheDialog) {
+    Open();
+    Play("drag 250 90 280 110\n");
+    EXPECT_EQ(dialog->bounds, R(130, 100, 430, 352));
+    EXPECT_EQ(dialog->nameLine->bounds.x1, 140) << "the children move with it";
+    EXPECT_TRUE(root->answers.empty());
+}
+
 }  // namespace
