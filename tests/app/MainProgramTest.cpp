@@ -1,0 +1,219 @@
+// End to end: the real programs started headless with a script that closes the start-up notice,
+// photographs the main window, opens the system menu and leaves with Alt+F4 and "Ok". The parts
+// of the pictures that this shell draws (the left column, the menu bar, the system menu) are
+// compared with reference pictures in tests/data/app: a missing reference is written and fails;
+// a different picture is written beside it as NAME-ACTUAL.png and fails.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/MainLayout.h"
+#include "app/MainMenus.h"
+#include "app/MainWindow.h"
+#include "app/Screen.h"
+#include "app/StartUp.h"
+#include "host/PngWriter.h"
+#include "tests/host/PngDecode.h"
+#include "tests/support/RunProgram.h"
+#include "ui/Button.h"
+#include "ui/MessageBox.h"
+#include "ui/UiFont.h"
+
+using testing_support::ProgramResult;
+using testing_support::ProgramRun;
+using testing_support::RunProgram;
+
+namespace {
+
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string Point(int x, int y) {
+    return std::to_string(x) + " " + std::to_string(y);
+}
+
+// Where a view of the given size lands when it is centred in the view area.
+Rect CentredInViewArea(const Rect& size) {
+    const Rect area = ComputeMainLayout(kScreenWidth, kScreenHeight).viewArea;
+    Rect r = size;
+    MoveTo(r, area.x1 + HalfWidth(area) - HalfWidth(size), area.y1 + HalfHeight(area) - HalfHeight(size));
+    return r;
+}
+
+class MainProgram : public ::testing::TestWithParam<const char*> {
+  protected:
+    void SetUp() override {
+        dir_ = ::testing::TempDir() + "vorlin-main-" + GetParam() + "-" + std::to_string(getpid());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        // The menus are measured in the interface font, as the program measures them.
+        ResetUiFont();
+        ASSERT_TRUE(LoadUiFont(std::string(VORLIN_SOURCE_DIR) + "/data/sansf16b.fnt"));
+        AddKeyCaps();
+        InitMainMenus();
+    }
+    void TearDown() override {
+        ResetUiFont();
+        std::filesystem::remove_all(dir_);
+    }
+
+    bool Lite() const { return std::string(GetParam()) == "vorlin-lite"; }
+
+    ProgramResult Run(const std::string& script) {
+        const std::string scriptPath = dir_ + "/script.txt";
+        std::ofstream(scriptPath) << script;
+        ProgramRun run;
+        run.program = GetParam();
+        run.workingDirectory = dir_;
+        run.environment = {{"VORLIN_HOST", "headless"},
+                           {"VORLIN_SCRIPT", scriptPath},
+                           {"VORLIN_FREE_MEMORY", "1000000"},
+                           {"VORL_dir", std::string(VORLIN_SOURCE_DIR) + "/data"},
+                           {"KIVO_fontdir", std::string(VORLIN_SOURCE_DIR) + "/data/sansf16b.fnt"}};
+        return RunProgram(run);
+    }
+
+    // Compares the area of a screenshot with tests/data/app/NAME.png.
+    void ExpectPictureMatches(const std::string& shot, const std::string& name, const Rect& area) {
+        png_test::Picture picture;
+        std::string error;
+        ASSERT_TRUE(png_test::DecodePng(ReadBytes(dir_ + "/" + shot), picture, error))
+            << shot << ": " << error;
+        ASSERT_EQ(picture.width, kScreenWidth);
+        ASSERT_EQ(picture.height, kScreenHeight);
+        const int width = area.x2 - area.x1 + 1, height = area.y2 - area.y1 + 1;
+        std::vector<uint8_t> crop;
+        for (int y = area.y1; y <= area.y2; ++y) {
+            const auto row = picture.rgb.begin() + (static_cast<long>(y) * kScreenWidth + area.x1) * 3;
+            crop.insert(crop.end(), row, row + width * 3);
+        }
+        const std::string path = std::string(VORLIN_TEST_DATA_DIR) + "/app/" + name + ".png";
+        const std::vector<uint8_t> expected = ReadBytes(path);
+        if (expected.empty()) {
+            std::filesystem::create_directories(std::string(VORLIN_TEST_DATA_DIR) + "/app");
+            host::WritePngFile(path, width, height, crop);
+            FAIL() << "no reference picture yet; wrote " << path;
+        }
+        if (expected != host::EncodePng(width, height, crop)) {
+            const std::string actual = std::string(VORLIN_TEST_DATA_DIR) + "/app/" + name + "-ACTUAL.png";
+            host::WritePngFile(actual, width, height, crop);
+            FAIL() << "picture differs from " << path << "; wrote " << actual;
+        }
+    }
+
+    std::string dir_;
+};
+
+}  // namespace
+
+TEST_P(MainProgram, StartsShowsItsWindowOpensAMenuAndLeavesThroughTheExitQuestion) {
+    // The start-up notice's "OK", 45 pixels in from its right edge and 25 up from its bottom.
+    const Rect notice = CentredInViewArea(Rect{0, 0, 500, 390});
+    const std::string noticeOk = Point(notice.x2 - 45 + 20, notice.y2 - 25 + 10);
+
+    // The system menu opens under the bar's first item; a click that does not move leaves it
+    // open, and the next press elsewhere closes it without a choice.
+    const Rect bar = MainMenuBar.bounds;
+    const MenuItem& systemItem = MainMenuBar.items[0];
+    const std::string systemTitle = Point(systemItem.offset + MainMenuBar.margin + 4, 10);
+    Rect systemMenu = SystemMenu.bounds;
+    if (Lite()) {
+        // vorlin-lite has no "Object information" item; its menu is measured without it.
+        MenuItem liteItems[3] = {SystemMenu.items[0], SystemMenu.items[1], SystemMenu.items[3]};
+        Menu lite;
+        lite.Init(0, 0, liteItems, 3, SystemMenu.margin, 0);
+        systemMenu = lite.bounds;
+    }
+    MoveTo(systemMenu, bar.x1 + systemItem.offset + MainMenuBar.margin, bar.y2 + 1);
+
+    // The Exit question's "Ok", centred in the view area like every box.
+    ConfirmBox question(0, 0, cmCancel, cmQuit, kExitQuestion);
+    const Rect box = CentredInViewArea(question.bounds);
+    const Rect& okButton = question.okButton->bounds;
+    const std::string questionOk = Point(box.x1 + okButton.x1 + 10, box.y1 + okButton.y1 + 10);
+
+    const std::string script =
+        "wait 200\n"
+        "click " +
+        noticeOk +
+        "\n"
+        "wait 100\n"
+        "shot window.png\n"
+        "click " +
+        systemTitle +
+        "\n"
+        "wait 100\n"
+        "shot menu.png\n"
+        "click 400 10\n"
+        "key alt+f4\n"
+        "wait 100\n"
+        "click " +
+        questionOk + "\n";
+    const ProgramResult result = Run(script);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.standardOutput, std::string(kFarewellLine) + "\n");
+    // The whole script was played (the click on "Ok" was its last line): the host reports nothing.
+    EXPECT_EQ(result.standardError, "");
+
+    const Rect leftColumn{0, 23, kLeftColumnWidth - 1, kScreenHeight - 1};
+    ExpectPictureMatches("window.png", "left_column", leftColumn);
+    ExpectPictureMatches("window.png", "menu_bar", bar);
+    ExpectPictureMatches("menu.png", Lite() ? "system_menu_lite" : "system_menu", systemMenu);
+}
+
+TEST_P(MainProgram, CancelLeavesTheProgramRunningUntilExitIsConfirmed) {
+    ConfirmBox question(0, 0, cmCancel, cmQuit, kExitQuestion);
+    const Rect box = CentredInViewArea(question.bounds);
+    const Rect& cancel = question.cancelButton->bounds;
+    // Cancel first: the program goes on and asks again on the second Alt+F4.
+    const std::string script =
+        "key alt+f4\n"
+        "click " +
+        Point(box.x1 + cancel.x1 + 10, box.y1 + cancel.y1 + 10) +
+        "\n"
+        "key alt+f4\n"
+        "key enter\n";
+    const ProgramResult result = Run(script);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.standardOutput, std::string(kFarewellLine) + "\n");
+    EXPECT_EQ(result.standardError, "");
+
+    // Without the confirmation the program is still running when the script ends.
+    const ProgramResult unanswered = Run("key alt+f4\n");
+    EXPECT_EQ(unanswered.exitCode, 3);
+    EXPECT_EQ(unanswered.standardOutput, "");
+    EXPECT_NE(unanswered.standardError.find("still running"), std::string::npos) << unanswered.standardError;
+}
+
+TEST_P(MainProgram, RunsWithoutAnyDataFiles) {
+    // No font, no texts, no pictures: the program starts, draws with a blank font and leaves.
+    ProgramRun run;
+    run.program = GetParam();
+    const std::string scriptPath = dir_ + "/script.txt";
+    std::ofstream(scriptPath) << "key alt+f4\nkey enter\n";
+    run.workingDirectory = dir_;
+    run.environment = {{"VORLIN_HOST", "headless"},
+                       {"VORLIN_SCRIPT", scriptPath},
+                       {"VORL_dir", dir_},
+                       {"KIVO_fontdir", dir_ + "/missing.fnt"}};
+    run.unset = {"VORLIN_FREE_MEMORY"};
+    const ProgramResult result = RunProgram(run);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.standardOutput, std::string(kFarewellLine) + "\n");
+    EXPECT_EQ(result.standardError, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, MainProgram, ::testing::Values("vorlin", "vorlin-lite"),
+                         [](const auto& info) {
+                             return std::string(info.param) == "vorlin" ? "Full" : "Lite";
+                         });
