@@ -3,6 +3,8 @@
 // reset of the module-wide state), and the notices.
 #include "app/CommandExecutor.h"
 
+#include <vector>
+
 #include "app/AppState.h"
 #include "app/CommandExecutorTable.h"
 #include "formats/FileError.h"
@@ -96,9 +98,33 @@ void RedrawAfter(uint16_t code, Model& model) {
     }
 }
 
+// The selection before a command that makes it its copies: a roll-back of the counts alone
+// would leave the selection naming vertices that are gone.
+class KeptSelection {
+  public:
+    KeptSelection(const Model& model, bool keep) : kept_(keep) {
+        if (keep) entries_.assign(model.Selection.get(), model.Selection.get() + model.SelectedCount);
+    }
+    void Restore(Model& model) const {
+        if (!kept_) return;
+        for (uint16_t k = 0; k < model.SelectedCount; ++k) {
+            const uint16_t v = model.Selection[k];
+            if (v < model.VertexCapacity) model.Vertices[v].Flags &= static_cast<uint8_t>(~vfSelected);
+        }
+        model.SelectedCount = 0;
+        for (const uint16_t v : entries_) model.SelectVertex(v);
+        model.ComputeSelectionBox();
+        model.UpdatePolygonSelection();
+    }
+
+  private:
+    bool kept_;
+    std::vector<uint16_t> entries_;
+};
+
 // Turns ModelError into its notice; a capacity error or a coordinate too large also takes back
 // everything the command appended.
-void Report(uint16_t code, Model& model) {
+void Report(uint16_t code, Model& model, const KeptSelection& selection) {
     const uint16_t error = ModelError;
     if (error == 0) {
         RedrawAfter(code, model);
@@ -107,6 +133,7 @@ void Report(uint16_t code, Model& model) {
     if (error == meVerticesFull || error == meJoinsFull || error == mePolygonsFull ||
         error == meNumberOverflow) {
         model.RollBack();
+        selection.Restore(model);
     }
     // A failed load has emptied the model or left part of a file in it: the picture must show
     // what is there now, not the object before the load.
@@ -131,8 +158,9 @@ void Execute(CommandRequest request, EditView& view) {
     // Shapes are built in view coordinates and land in the view's plane through the cursor.
     if (code >= kFirstCreation && code <= kLastCreation) CurrentTransform = &view.ViewTransform;
 
+    const KeptSelection selection(model, code == kCopy || code == kCopyByGesture);
     RunModelOperation(request, model);
-    Report(code, model);
+    Report(code, model, selection);
 
     ModelError = 0;
     ResetRealOverflow();
