@@ -269,3 +269,56 @@ TEST_F(SelectTest, APreviewLeavesNoTraceAndTheOldBoxIsRemoved) {
 }
 
 }  // namespace
+
+// ---- the rubber-band rectangle and the continuation rule ----------------------------------
+
+namespace {
+
+void ExpectCorners(const ViewCommand& c, double x1, double y1, double x2, double y2) {
+    ASSERT_EQ(c.pointCount, 2);
+    EXPECT_NEAR(D(c.points[0].x), x1, 1e-9);
+    EXPECT_NEAR(D(c.points[0].y), y1, 1e-9);
+    EXPECT_NEAR(D(c.points[1].x), x2, 1e-9);
+    EXPECT_NEAR(D(c.points[1].y), y2, 1e-9);
+}
+
+}  // namespace
+
+TEST_F(SelectTest, AClickWithoutStickyMouseSelectsAOnePixelBox) {
+    Play("move 120 120\npress left\nwait 10\nrelease left\nwait 20\n");
+    ASSERT_EQ(sink.commands.size(), 1u);
+    ExpectCorners(sink.commands[0], -80, -55, -79, -54);
+}
+
+TEST_F(SelectTest, AClickWithStickyMouseDrawsTheBoxUntilTheNextClick) {
+    AppState.StickyMouse = true;
+    Play(
+        "move 120 120\npress left\nwait 10\nrelease left\nwait 10\nmove 160 150\nwait 10\npress left\nwait "
+        "10\n"
+        "release left\nwait 20\n");
+    ASSERT_EQ(sink.commands.size(), 1u);
+    ExpectCorners(sink.commands[0], -80, -55, -40, -25);
+}
+
+TEST_F(SelectTest, CornersAreOrderedWhateverTheDragsDirection) {
+    Drag(160, 150, 120, 120);
+    ASSERT_EQ(sink.commands.size(), 1u);
+    ExpectCorners(sink.commands[0], -80, -55, -40, -25);
+}
+
+TEST_F(SelectTest, ShiftKeepsTheBoxSquare) {
+    Drag(120, 120, 160, 135, "release left\nfree shift\n", "hold shift\n");
+    ASSERT_EQ(sink.commands.size(), 1u);
+    ExpectCorners(sink.commands[0], -80, -55, -40, -15);
+}
+
+TEST_F(SelectTest, AStickyMoveFollowsTheMouseUntilTheNextClick) {
+    AppState.StickyMouse = true;
+    Play(
+        "move 200 180\npress left\nwait 10\nrelease left\nwait 10\nmove 230 170\nwait 10\npress left\nwait "
+        "10\n"
+        "release left\nwait 20\n");
+    ASSERT_EQ(sink.commands.size(), 1u);
+    EXPECT_EQ(sink.commands[0].code, cmTransformSelection);
+    ExpectPoint(Mapped(sink.commands[0].transform, 0, 0, 0), 30, -10, 0);
+}
