@@ -12,19 +12,31 @@
 
 #include "app/AppState.h"
 #include "app/CommandExecutor.h"
+#include "host/Mouse.h"
 #include "model/Model.h"
 #include "render/Real48.h"
 #include "tests/views/ViewsTestSupport.h"
+#include "ui/Input.h"
 #include "ui/MessageBox.h"
 #include "ui/StaticText.h"
 
 namespace executor_tests {
+
+// True when the mouse driver shows the given pointer.
+inline bool PointerIs(const PointerShape& shape) {
+    const host::PointerShape shown = host::MouseShape();
+    for (int i = 0; i < 16; ++i) {
+        if (shown.screenMask[i] != shape.masks[i] || shown.cursorMask[i] != shape.masks[16 + i]) return false;
+    }
+    return shown.hotX == shape.hotX && shown.hotY == shape.hotY;
+}
 
 // One drawing of one view.
 struct DrawCall {
     const View* view;
     uint8_t passes;
     uint16_t firstNewVertex, firstNewJoin, firstNewPolygon;
+    bool busyPointer;  // the busy pointer was shown meanwhile
 };
 
 // The views record their drawings instead of painting them.
@@ -33,8 +45,8 @@ class LoggingEditView : public EditView {
     LoggingEditView(uint8_t plane, Model& model, std::vector<DrawCall>& log)
         : EditView(plane, model), log_(log) {}
     void Draw() override {
-        log_.push_back(
-            {this, AppState.DrawPasses, model->FirstNewVertex, model->FirstNewJoin, model->FirstNewPolygon});
+        log_.push_back({this, AppState.DrawPasses, model->FirstNewVertex, model->FirstNewJoin,
+                        model->FirstNewPolygon, PointerIs(HourglassPointer)});
     }
 
   private:
@@ -45,8 +57,8 @@ class LoggingPerspectiveView : public PerspectiveView {
   public:
     LoggingPerspectiveView(Model& model, std::vector<DrawCall>& log) : PerspectiveView(model), log_(log) {}
     void Draw() override {
-        log_.push_back(
-            {this, AppState.DrawPasses, model->FirstNewVertex, model->FirstNewJoin, model->FirstNewPolygon});
+        log_.push_back({this, AppState.DrawPasses, model->FirstNewVertex, model->FirstNewJoin,
+                        model->FirstNewPolygon, PointerIs(HourglassPointer)});
     }
 
   private:

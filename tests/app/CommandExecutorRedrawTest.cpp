@@ -118,6 +118,14 @@ TEST_F(ExecutorRedraw, EachKindOfCommandDrawsItsLayers) {
     }
 }
 
+TEST_F(ExecutorRedraw, PointerIsBusyWhileTheCommandRuns) {
+    ASSERT_FALSE(PointerIs(HourglassPointer));
+    AddCube();
+    ASSERT_FALSE(draws.empty());
+    for (const DrawCall& d : draws) EXPECT_TRUE(d.busyPointer) << "passes " << int(d.passes);
+    EXPECT_TRUE(PointerIs(ArrowPointer));
+}
+
 TEST_F(ExecutorRedraw, FileCommandsRedrawByWhatTheyChanged) {
     AddCube();
     const std::string file = PathOf("cube.3d");
