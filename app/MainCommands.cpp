@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/AppState.h"
+#include "app/CommandExecutor.h"
 #include "app/MainWindow.h"
 #include "app/MainWindowParts.h"
 #include "gfx/DriverTable.h"
@@ -120,6 +121,16 @@ bool MainWindow::HandleCommand(Event& event) {
         AppState.CurrentFormat = command;
         return true;
     }
+    if (command >= cmFirstModelCommand && command <= cmLastModelCommand) {
+        // Commands from the menus and keys act in the Side view's context.
+        if (command == cmCopy) {
+            ::ExecuteCommand(cmCopy, CopyOffset, AppState.CopiesCount, *currentEditView);
+        } else {
+            ::ExecuteCommand(command, 0, *currentEditView);
+        }
+        return true;
+    }
+    if (HandleFileCommand(event)) return true;
     switch (command) {
         case cmExit:
             ShowMessage(cmCancel, cmQuit, kExitQuestion, kIdExitQuestion, *viewArea);

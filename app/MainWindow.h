@@ -3,11 +3,14 @@
 // area with the four view windows (Front, Side, Plan, Perspective) in which every dialog is
 // placed too. The layout arithmetic is in MainLayout.h, the menus in MainMenus.h.
 //
-// Files: MainWindow.cpp (construction, drawing), MainCommands.cpp (the commands and keys).
+// Files: MainWindow.cpp (construction, drawing), MainCommands.cpp (the commands and keys),
+// FileCommands.cpp (the file dialogs and what their answers do).
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "app/CommandCodes.h"
 #include "app/MainLayout.h"
@@ -68,6 +71,10 @@ class MainWindow : public Group {
     void BuildViewArea(const MainLayout& layout, Model& model);
     void BuildLeftColumn(const MainLayout& layout);
     bool HandleCommand(Event& event);
+    // The file dialogs and the commands their OK buttons send (FileCommands.cpp).
+    bool HandleFileCommand(Event& event);
+    void OpenFileDialog(std::string_view title, const std::string& directory, std::string_view mask,
+                        uint16_t okCommand, int16_t id);
     bool HandleKey();
     void ToggleShowAllNodes();
     void ToggleGrid();
@@ -76,11 +83,19 @@ class MainWindow : public Group {
 };
 
 // Window ids of the dialogs and boxes the main window opens.
+inline constexpr int16_t kIdLoadDialog = 1;
+inline constexpr int16_t kIdSaveAsDialog = 2;
+inline constexpr int16_t kIdAppendDialog = 3;
+inline constexpr int16_t kIdFontDialog = 4;  // also the palette dialog
 inline constexpr int16_t kIdExitQuestion = 5;
 inline constexpr int16_t kIdNewQuestion = 6;
 inline constexpr int16_t kIdAboutWindow = 7;
 inline constexpr int16_t kIdHelpWindow = 8;
 inline constexpr int16_t kIdDeleteQuestion = 9;
+inline constexpr int16_t kIdOverwriteQuestion = 11;
+inline constexpr int16_t kIdNotImplemented = 12;
+inline constexpr int16_t kIdFileNotFound = 14;
+inline constexpr int16_t kIdFontError = 15;
 inline constexpr int16_t kIdVersionNotice = 16;
 inline constexpr int16_t kIdFontNeeded = 424;
 
@@ -90,3 +105,10 @@ inline constexpr char kNewQuestion[] = "Are you sure you want to destroy the Obj
 inline constexpr char kDeleteQuestion[] = "Are you sure want to delete that selection?";
 inline constexpr char kFontNeededNotice[] = "You must load in a Font before using this tool.";
 inline constexpr char kVersionNotice[] = "Vorlin V2.45, the polygon modeller.";
+inline constexpr char kOverwriteQuestion[] = "Are you sure you want to overwrite the file?";
+inline constexpr char kFileNotFoundNotice[] = "Sorry, the file was not found.";
+inline constexpr char kFontErrorNotice[] = "Error in file.";
+inline constexpr char kNotImplementedNotice[] = "Sorry, Not yet implemented.";
+
+// The file mask the dialogs use for a format code ("*.3D" for an unknown code).
+std::string_view FormatMask(uint16_t format);

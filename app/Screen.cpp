@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/AppState.h"
+#include "app/CommandExecutor.h"
 #include "app/LiteNotice.h"
 #include "app/MainWindow.h"
 #include "gfx/DriverTable.h"
@@ -22,6 +23,8 @@
 #include "ui/TextViewer.h"
 #include "ui/UiFont.h"
 #include "ui/ValueWatch.h"
+#include "views/CommandSink.h"
+#include "views/SelectGesture.h"
 
 namespace {
 
@@ -94,6 +97,9 @@ void StartSession() {
     AppState.MainWindow = std::make_unique<MainWindow>(ScreenRect, *AppState.Model);
     MainWindow* window = TheMainWindow();
     AppState.ViewArea = window->viewArea;
+    // The views' gestures reach the model through the executor, which reports into the view area.
+    InstallCommandExecutor();
+    InstallViewGestures();
     SetRoot(window);
 
     if (FileExists(dir + "warn.pcx")) {
@@ -133,6 +139,7 @@ void EndSession() {
 void CloseScreen() {
     // The root and the focus point into the window; nothing may reach it while it goes.
     ResetToolkitState();
+    ResetViewHooks();
     AppState.ViewArea = nullptr;
     AppState.MainWindow.reset();
     AppState.AboutText.reset();

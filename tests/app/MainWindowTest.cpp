@@ -4,13 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/AppState.h"
 #include "app/MainMenus.h"
-#include "app/MainWindow.h"
 #include "app/MainWindowParts.h"
-#include "app/Screen.h"
-#include "host/BuildConfig.h"
-#include "tests/ui/ToolkitTestSupport.h"
+#include "tests/app/MainWindowFixture.h"
 #include "ui/Button.h"
 #include "ui/IconPalette.h"
 #include "ui/MenuBar.h"
@@ -24,71 +20,6 @@
 #include "views/EditView.h"
 #include "views/PerspectiveView.h"
 #include "views/ViewSet.h"
-
-namespace {
-
-// The main window with a log of every command that reaches it.
-class RecordingMainWindow : public MainWindow {
-  public:
-    using MainWindow::MainWindow;
-    void HandleEvent(Event& event) override {
-        if (event.what == evCommand) commands.push_back(event.command);
-        MainWindow::HandleEvent(event);
-    }
-    std::vector<uint16_t> commands;
-};
-
-template <class T>
-std::vector<T*> ChildrenOf(const Group& group) {
-    std::vector<T*> found;
-    for (View* v = group.First(); v != nullptr; v = v->Next()) {
-        if (auto* t = dynamic_cast<T*>(v)) found.push_back(t);
-    }
-    return found;
-}
-
-View* ChildWithId(const Group& group, int16_t id) {
-    for (View* v = group.First(); v != nullptr; v = v->Next()) {
-        if (v->id == id) return v;
-    }
-    return nullptr;
-}
-
-class MainWindowTest : public ScreenTest {
-  protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        ResetAppState();
-        ResetViewsState();
-        ResetModelState();
-        AddKeyCaps();
-        AppState.Model =
-            std::make_unique<Model>(build::kVertexCapacity, build::kJoinCapacity, build::kPolygonCapacity);
-        window = std::make_unique<RecordingMainWindow>(ScreenRect, *AppState.Model);
-        AppState.ViewArea = window->viewArea;
-        SetRoot(window.get());
-        DrawView(window.get());
-    }
-    void TearDown() override {
-        ResetToolkitState();
-        AppState.ViewArea = nullptr;
-        window.reset();
-        ResetAppState();
-        ResetViewsState();
-        ResetModelState();
-        ScreenTest::TearDown();
-    }
-
-    void Send(uint16_t command) {
-        DispatchScope scope;
-        SendCommand(command, window.get(), nullptr, nullptr);
-    }
-    Group& Area() { return *window->viewArea; }
-
-    std::unique_ptr<RecordingMainWindow> window;
-};
-
-}  // namespace
 
 TEST_F(MainWindowTest, HoldsItsPartsFrontToBackInTheOrderTheyWereBuilt) {
     std::vector<View*> children;
@@ -187,7 +118,8 @@ TEST_F(MainWindowTest, KeysBecomeTheCommandsOfTheThreeTables) {
         {"alt+f2", {cmLoad}},
         {"alt+f3", {cmSaveAs}},
         {"alt+f4", {cmExit}},
-        {"alt+f5", {cmSave}},
+        // Save without a file name goes on to Save as.
+        {"alt+f5", {cmSave, cmSaveAs}},
         {"alt+f6", {cmAppend}},
         {"del", {cmDeleteSelection}},
         // These press a mode icon, which sends its command.
