@@ -49,6 +49,25 @@ void ChangeQuadsAtomically(Model& model, Body body) {
     }
 }
 
+// Runs change(p, quad) on every selected quad that was there at the start, with the quad's
+// attribute as CurrentAttribute, all or nothing. A quad naming a vertex beyond the capacity
+// (only a corrupt record could) is left alone.
+template <typename Change>
+void ChangeSelectedQuads(Model& model, Change change) {
+    ChangeQuadsAtomically(model, [&] {
+        const uint16_t polygonsBefore = model.PolygonCount;
+        for (uint16_t p = 0; p < polygonsBefore; ++p) {
+            const ModelPolygon quad = model.Polygons[p];
+            if (!PolygonSelected(quad) || quad.VertexCount != 4) continue;
+            bool inside = true;
+            for (uint16_t v : quad.Vertices) inside = inside && v < model.VertexCapacity;
+            if (!inside) continue;
+            CurrentAttribute = quad.Attribute;
+            change(p, quad);
+        }
+    });
+}
+
 }  // namespace
 
 void MirrorSelection(Model& model, int axis) {
@@ -86,60 +105,50 @@ void QuadDivide(Model& model) {
         return;
     }
     CurrentTransform = &IdentityTransform;
-    ChangeQuadsAtomically(model, [&] {
-        const uint16_t polygonsBefore = model.PolygonCount;
-        for (uint16_t p = 0; p < polygonsBefore; ++p) {
-            const ModelPolygon quad = model.Polygons[p];
-            if (!PolygonSelected(quad) || quad.VertexCount != 4) continue;
-            const uint16_t a = quad.Vertices[0], b = quad.Vertices[1], c = quad.Vertices[2],
-                           d = quad.Vertices[3];
-            if (a >= model.VertexCapacity || b >= model.VertexCapacity || c >= model.VertexCapacity ||
-                d >= model.VertexCapacity)
-                continue;
-            CurrentAttribute = quad.Attribute;
-            for (uint16_t j = 0; j < model.JoinCount;) {
-                const Join& join = model.Joins[j];
-                if (OnEdge(join, a, b) || OnEdge(join, b, c) || OnEdge(join, c, d) || OnEdge(join, d, a))
-                    model.RemoveJoin(j);
-                else
-                    ++j;
-            }
-            const Vector3 pa = model.Vertices[a].Position, pb = model.Vertices[b].Position;
-            const Vector3 pc = model.Vertices[c].Position, pd = model.Vertices[d].Position;
-            const uint16_t m = model.VertexCount;
-            const uint16_t mab = m + 1, mbc = m + 2, mcd = m + 3, mda = m + 4;
-            editing::AddPoint(model, (((Real(pa.x) + pb.x) + pc.x) + pd.x) / Real(4),
-                              (((Real(pa.y) + pb.y) + pc.y) + pd.y) / Real(4),
-                              (((Real(pa.z) + pb.z) + pc.z) + pd.z) / Real(4));
-            auto midpoint = [&](const Vector3& u, const Vector3& w) {
-                editing::AddPoint(model, (Real(u.x) + w.x) / Real(2), (Real(u.y) + w.y) / Real(2),
-                                  (Real(u.z) + w.z) / Real(2));
-            };
-            midpoint(pa, pb);
-            midpoint(pb, pc);
-            midpoint(pc, pd);
-            midpoint(pd, pa);
-            model.AddUniqueJoin(mda, m);
-            model.AddUniqueJoin(m, mbc);
-            model.AddUniqueJoin(mab, m);
-            model.AddUniqueJoin(m, mcd);
-            model.AddUniqueJoin(a, mab);
-            model.AddUniqueJoin(mab, b);
-            model.AddUniqueJoin(b, mbc);
-            model.AddUniqueJoin(mbc, c);
-            model.AddUniqueJoin(c, mcd);
-            model.AddUniqueJoin(mcd, d);
-            model.AddUniqueJoin(d, mda);
-            model.AddUniqueJoin(mda, a);
-            const uint16_t f = quad.Flags | pfKeepOrder;
-            model.AddQuad(mab, b, mbc, m, f);
-            model.AddQuad(m, mbc, c, mcd, f);
-            model.AddQuad(mda, m, mcd, d, f);
-            ModelPolygon& kept = model.Polygons[p];
-            kept.Vertices[1] = mab;
-            kept.Vertices[2] = m;
-            kept.Vertices[3] = mda;
+    ChangeSelectedQuads(model, [&](uint16_t p, const ModelPolygon& quad) {
+        const uint16_t a = quad.Vertices[0], b = quad.Vertices[1], c = quad.Vertices[2], d = quad.Vertices[3];
+        for (uint16_t j = 0; j < model.JoinCount;) {
+            const Join& join = model.Joins[j];
+            if (OnEdge(join, a, b) || OnEdge(join, b, c) || OnEdge(join, c, d) || OnEdge(join, d, a))
+                model.RemoveJoin(j);
+            else
+                ++j;
         }
+        const Vector3 pa = model.Vertices[a].Position, pb = model.Vertices[b].Position;
+        const Vector3 pc = model.Vertices[c].Position, pd = model.Vertices[d].Position;
+        const uint16_t m = model.VertexCount;
+        const uint16_t mab = m + 1, mbc = m + 2, mcd = m + 3, mda = m + 4;
+        editing::AddPoint(model, (((Real(pa.x) + pb.x) + pc.x) + pd.x) / Real(4),
+                          (((Real(pa.y) + pb.y) + pc.y) + pd.y) / Real(4),
+                          (((Real(pa.z) + pb.z) + pc.z) + pd.z) / Real(4));
+        auto midpoint = [&](const Vector3& u, const Vector3& w) {
+            editing::AddPoint(model, (Real(u.x) + w.x) / Real(2), (Real(u.y) + w.y) / Real(2),
+                              (Real(u.z) + w.z) / Real(2));
+        };
+        midpoint(pa, pb);
+        midpoint(pb, pc);
+        midpoint(pc, pd);
+        midpoint(pd, pa);
+        model.AddUniqueJoin(mda, m);
+        model.AddUniqueJoin(m, mbc);
+        model.AddUniqueJoin(mab, m);
+        model.AddUniqueJoin(m, mcd);
+        model.AddUniqueJoin(a, mab);
+        model.AddUniqueJoin(mab, b);
+        model.AddUniqueJoin(b, mbc);
+        model.AddUniqueJoin(mbc, c);
+        model.AddUniqueJoin(c, mcd);
+        model.AddUniqueJoin(mcd, d);
+        model.AddUniqueJoin(d, mda);
+        model.AddUniqueJoin(mda, a);
+        const uint16_t f = quad.Flags | pfKeepOrder;
+        model.AddQuad(mab, b, mbc, m, f);
+        model.AddQuad(m, mbc, c, mcd, f);
+        model.AddQuad(mda, m, mcd, d, f);
+        ModelPolygon& kept = model.Polygons[p];
+        kept.Vertices[1] = mab;
+        kept.Vertices[2] = m;
+        kept.Vertices[3] = mda;
     });
 }
 
@@ -149,22 +158,15 @@ void Triangulate(Model& model) {
         return;
     }
     CurrentTransform = &IdentityTransform;
-    ChangeQuadsAtomically(model, [&] {
-        const uint16_t polygonsBefore = model.PolygonCount;
-        for (uint16_t p = 0; p < polygonsBefore; ++p) {
-            const ModelPolygon quad = model.Polygons[p];
-            if (!PolygonSelected(quad) || quad.VertexCount != 4) continue;
-            const uint16_t a = quad.Vertices[0], b = quad.Vertices[1], c = quad.Vertices[2],
-                           d = quad.Vertices[3];
-            CurrentAttribute = quad.Attribute;
-            model.AddUniqueJoin(b, d);
-            model.AddTriangle(b, c, d, AsSelected(quad.Flags) | pfKeepOrder);
-            ModelPolygon& kept = model.Polygons[p];
-            kept.VertexCount = 3;
-            kept.Vertices[0] = a;
-            kept.Vertices[1] = b;
-            kept.Vertices[2] = d;
-        }
+    ChangeSelectedQuads(model, [&](uint16_t p, const ModelPolygon& quad) {
+        const uint16_t a = quad.Vertices[0], b = quad.Vertices[1], c = quad.Vertices[2], d = quad.Vertices[3];
+        model.AddUniqueJoin(b, d);
+        model.AddTriangle(b, c, d, AsSelected(quad.Flags) | pfKeepOrder);
+        ModelPolygon& kept = model.Polygons[p];
+        kept.VertexCount = 3;
+        kept.Vertices[0] = a;
+        kept.Vertices[1] = b;
+        kept.Vertices[2] = d;
     });
 }
 
