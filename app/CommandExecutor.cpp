@@ -3,6 +3,7 @@
 // reset of the module-wide state), and the notices.
 #include "app/CommandExecutor.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "app/AppState.h"
@@ -98,33 +99,49 @@ void RedrawAfter(uint16_t code, Model& model) {
     }
 }
 
-// The selection before a command that makes it its copies: a roll-back of the counts alone
-// would leave the selection naming vertices that are gone.
-class KeptSelection {
+// What a roll-back of the counts alone cannot give back. Copy makes the copies the selection,
+// and a Load empties the selection and writes the file's records over the old ones from index 0
+// before it may run out of room; without these the rolled-back object would name vanished
+// vertices or show the file's vertices in place of its own.
+class KeptState {
   public:
-    KeptSelection(const Model& model, bool keep) : kept_(keep) {
-        if (keep) entries_.assign(model.Selection.get(), model.Selection.get() + model.SelectedCount);
+    KeptState(const Model& model, uint16_t code)
+        : selection_(code == kCopy || code == kCopyByGesture || code == kLoad), records_(code == kLoad) {
+        if (selection_) selected_.assign(model.Selection.get(), model.Selection.get() + model.SelectedCount);
+        if (records_) {
+            vertices_.assign(model.Vertices.get(), model.Vertices.get() + model.VertexCount);
+            joins_.assign(model.Joins.get(), model.Joins.get() + model.JoinCount);
+            polygons_.assign(model.Polygons.get(), model.Polygons.get() + model.PolygonCount);
+        }
     }
+    // After the counts were rolled back.
     void Restore(Model& model) const {
-        if (!kept_) return;
-        for (uint16_t k = 0; k < model.SelectedCount; ++k) {
-            const uint16_t v = model.Selection[k];
-            if (v < model.VertexCapacity) model.Vertices[v].Flags &= static_cast<uint8_t>(~vfSelected);
+        if (records_) {
+            std::copy(vertices_.begin(), vertices_.end(), model.Vertices.get());
+            std::copy(joins_.begin(), joins_.end(), model.Joins.get());
+            std::copy(polygons_.begin(), polygons_.end(), model.Polygons.get());
+        }
+        if (!selection_) return;
+        for (uint16_t v = 0; v < model.VertexCount; ++v) {
+            model.Vertices[v].Flags &= static_cast<uint8_t>(~vfSelected);
         }
         model.SelectedCount = 0;
-        for (const uint16_t v : entries_) model.SelectVertex(v);
+        for (const uint16_t v : selected_) model.SelectVertex(v);
         model.ComputeSelectionBox();
         model.UpdatePolygonSelection();
     }
 
   private:
-    bool kept_;
-    std::vector<uint16_t> entries_;
+    bool selection_, records_;
+    std::vector<uint16_t> selected_;
+    std::vector<ModelVertex> vertices_;
+    std::vector<Join> joins_;
+    std::vector<ModelPolygon> polygons_;
 };
 
 // Turns ModelError into its notice; a capacity error or a coordinate too large also takes back
 // everything the command appended.
-void Report(uint16_t code, Model& model, const KeptSelection& selection) {
+void Report(uint16_t code, Model& model, const KeptState& kept) {
     const uint16_t error = ModelError;
     if (error == 0) {
         RedrawAfter(code, model);
@@ -133,7 +150,7 @@ void Report(uint16_t code, Model& model, const KeptSelection& selection) {
     if (error == meVerticesFull || error == meJoinsFull || error == mePolygonsFull ||
         error == meNumberOverflow) {
         model.RollBack();
-        selection.Restore(model);
+        kept.Restore(model);
     }
     // A failed load has emptied the model or left part of a file in it: the picture must show
     // what is there now, not the object before the load.
@@ -158,9 +175,9 @@ void Execute(CommandRequest request, EditView& view) {
     // Shapes are built in view coordinates and land in the view's plane through the cursor.
     if (code >= kFirstCreation && code <= kLastCreation) CurrentTransform = &view.ViewTransform;
 
-    const KeptSelection selection(model, code == kCopy || code == kCopyByGesture);
+    const KeptState kept(model, code);
     RunModelOperation(request, model);
-    Report(code, model, selection);
+    Report(code, model, kept);
 
     ModelError = 0;
     ResetRealOverflow();
