@@ -344,3 +344,23 @@ TEST_F(MainWindowTest, ZoomStepsTheFlatViewsScaleByFivePercent) {
     Send(cmZoomOut);
     EXPECT_EQ(RoundReal(Real(ViewScale) * 1000000), RoundReal(start * 1.05 * 1000000));
 }
+
+TEST_F(MainWindowTest, DefaultPaletteRestoresTheInterfaceColoursButTheLast) {
+    SetColour(3, 63, 0, 0);
+    SetColour(15, 0, 63, 0);
+    Send(cmDefaultPalette);
+    const PaletteColour grey = GetColour(3);
+    EXPECT_EQ(grey.red, kDefaultPalette[9]);
+    EXPECT_EQ(grey.green, kDefaultPalette[10]);
+    EXPECT_EQ(GetColour(15), (PaletteColour{0, 63, 0}));
+}
+
+TEST_F(MainWindowTest, RefreshDisplayRepaintsTheWholeScreen) {
+    FillColour = 0;
+    Driver.FillRect(0, 0, 639, 479);
+    Send(cmRefreshDisplay);
+    // The left column's raised "Shapes" box and the view area's pattern are back.
+    EXPECT_EQ(Pixel(54, 27), 4);
+    const Rect area = Area().bounds;
+    EXPECT_NE(Pixel(area.x2 - 1, area.y1 + 1), 0);
+}
