@@ -100,13 +100,15 @@ void RedrawAfter(uint16_t code, Model& model) {
 }
 
 // What a roll-back of the counts alone cannot give back. Copy makes the copies the selection,
-// and a Load empties the selection and writes the file's records over the old ones from index 0
-// before it may run out of room; without these the rolled-back object would name vanished
-// vertices or show the file's vertices in place of its own.
+// and a Load (and an Append in a format that always replaces) empties the selection and writes
+// the file's records over the old ones from index 0 before it may run out of room; without these
+// the rolled-back object would name vanished vertices or show the file's vertices in place of
+// its own.
 class KeptState {
   public:
     KeptState(const Model& model, uint16_t code)
-        : selection_(code == kCopy || code == kCopyByGesture || code == kLoad), records_(code == kLoad) {
+        : selection_(code == kCopy || code == kCopyByGesture || code == kLoad || code == kAppend),
+          records_(code == kLoad || code == kAppend) {
         if (selection_) selected_.assign(model.Selection.get(), model.Selection.get() + model.SelectedCount);
         if (records_) {
             vertices_.assign(model.Vertices.get(), model.Vertices.get() + model.VertexCount);

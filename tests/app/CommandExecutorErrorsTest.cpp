@@ -213,45 +213,56 @@ TEST_F(ExecutorFiles, EveryFormatWritesAndTheReadableOnesReadBack) {
 }
 
 TEST_F(ExecutorFiles, LoadTooLargeForTheModelLeavesTheOldObject) {
-    // A file of a cube moved far away with its joins repeated until they fill more than the
-    // joins' capacity: the vertices fit, the joins do not.
+    // A cube moved far away with more joins than the model has room for (the native file its
+    // own 60, the OBJ file 18): the vertices fit and are read first, the joins
+    // do not.
     Model big(100, 100, 100);
     MakeBox(big, 100, 100, 100, 120, 110, 110, pfClosed);
     for (int i = 0; big.JoinCount < 60; ++i) big.AddJoin(uint16_t(i % 8), uint16_t((i + 1) % 8));
-    const std::string file = PathOf("big.3d");
-    SaveInFormat(1279, file, big);
-    ASSERT_EQ(ModelError, 0);
+    const struct Case {
+        const char* name;
+        uint16_t code, format, joinCapacity;
+    } cases[] = {
+        {"load", 401, 1279, 40},
+        {"append in a format that replaces", 402, 1282, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = PathOf("big" + std::to_string(c.format));
+        SaveInFormat(c.format, file, big);
+        ASSERT_EQ(ModelError, 0);
 
-    root.reset();
-    UseModel(40, 40, 40);
-    root = std::make_unique<CommandLog>(R(0, 0, 639, 479));
-    SetRoot(root.get());
-    area = Insert(*root, std::make_unique<CommandLog>(R(0, 20, 639, 479)));
-    AppState.ViewArea = area;
-    EditView& view = MakeViews();
-    AddCube(view);
-    model->SelectVertex(6);
-    model->SelectVertex(2);
-    std::vector<ModelVertex> before(model->Vertices.get(), model->Vertices.get() + 8);
-    std::vector<Join> joins(model->Joins.get(), model->Joins.get() + 12);
-    ExecuteCommand(401, file, 1279, view);
-    EXPECT_EQ(CountsOf(), (Counts{8, 12, 6}));
-    for (int v = 0; v < 8; ++v) {
-        EXPECT_EQ(D(model->Vertices[v].Position.x), D(before[v].Position.x)) << v;
-        EXPECT_EQ(D(model->Vertices[v].Position.z), D(before[v].Position.z)) << v;
+        root.reset();
+        UseModel(40, c.joinCapacity, 40);
+        root = std::make_unique<CommandLog>(R(0, 0, 639, 479));
+        SetRoot(root.get());
+        area = Insert(*root, std::make_unique<CommandLog>(R(0, 20, 639, 479)));
+        AppState.ViewArea = area;
+        EditView& view = MakeViews();
+        AddCube(view);
+        model->SelectVertex(6);
+        model->SelectVertex(2);
+        std::vector<ModelVertex> before(model->Vertices.get(), model->Vertices.get() + 8);
+        std::vector<Join> joins(model->Joins.get(), model->Joins.get() + 12);
+        ExecuteCommand(c.code, file, c.format, view);
+        EXPECT_EQ(CountsOf(), (Counts{8, 12, 6}));
+        for (int v = 0; v < 8; ++v) {
+            EXPECT_EQ(D(model->Vertices[v].Position.x), D(before[v].Position.x)) << v;
+            EXPECT_EQ(D(model->Vertices[v].Position.z), D(before[v].Position.z)) << v;
+        }
+        for (int j = 0; j < 12; ++j) {
+            EXPECT_EQ(model->Joins[j].First, joins[j].First) << j;
+            EXPECT_EQ(model->Joins[j].Second, joins[j].Second) << j;
+        }
+        // The selection the load emptied is back, in its order.
+        ASSERT_EQ(model->SelectedCount, 2);
+        EXPECT_EQ(model->Selection[0], 6);
+        EXPECT_EQ(model->Selection[1], 2);
+        for (int v = 0; v < 8; ++v)
+            EXPECT_EQ((model->Vertices[v].Flags & vfSelected) != 0, v == 6 || v == 2) << v;
+        ASSERT_EQ(Notices().size(), 1u);
+        EXPECT_EQ(TextOf(Notices()[0]), "Sorry, object too large: out of memory.");
     }
-    for (int j = 0; j < 12; ++j) {
-        EXPECT_EQ(model->Joins[j].First, joins[j].First) << j;
-        EXPECT_EQ(model->Joins[j].Second, joins[j].Second) << j;
-    }
-    // The selection the load emptied is back, in its order.
-    ASSERT_EQ(model->SelectedCount, 2);
-    EXPECT_EQ(model->Selection[0], 6);
-    EXPECT_EQ(model->Selection[1], 2);
-    for (int v = 0; v < 8; ++v)
-        EXPECT_EQ((model->Vertices[v].Flags & vfSelected) != 0, v == 6 || v == 2) << v;
-    ASSERT_EQ(Notices().size(), 1u);
-    EXPECT_EQ(TextOf(Notices()[0]), "Sorry, object too large: out of memory.");
 }
 
 TEST_F(ExecutorFiles, FormatsWithoutAReaderReadNothing) {
