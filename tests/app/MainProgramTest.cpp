@@ -8,10 +8,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "app/LiteNotice.h"
 #include "app/MainLayout.h"
 #include "app/MainMenus.h"
 #include "app/MainWindow.h"
@@ -36,6 +38,12 @@ constexpr int kScreenHeight = 480;
 std::vector<uint8_t> ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string Lines(std::initializer_list<std::string> lines) {
+    std::string script;
+    for (const std::string& line : lines) script += line + "\n";
+    return script;
 }
 
 std::string Point(int x, int y) {
@@ -143,22 +151,8 @@ TEST_P(MainProgram, StartsShowsItsWindowOpensAMenuAndLeavesThroughTheExitQuestio
     const std::string questionOk = Point(box.x1 + okButton.x1 + 10, box.y1 + okButton.y1 + 10);
 
     const std::string script =
-        "wait 200\n"
-        "click " +
-        noticeOk +
-        "\n"
-        "wait 100\n"
-        "shot window.png\n"
-        "click " +
-        systemTitle +
-        "\n"
-        "wait 100\n"
-        "shot menu.png\n"
-        "click 400 10\n"
-        "key alt+f4\n"
-        "wait 100\n"
-        "click " +
-        questionOk + "\n";
+        Lines({"wait 200", "click " + noticeOk, "wait 100", "shot window.png", "click " + systemTitle,
+               "wait 100", "shot menu.png", "click 400 10", "key alt+f4", "wait 100", "click " + questionOk});
     const ProgramResult result = Run(script);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.standardOutput, std::string(kFarewellLine) + "\n");
@@ -177,12 +171,8 @@ TEST_P(MainProgram, CancelLeavesTheProgramRunningUntilExitIsConfirmed) {
     const Rect& cancel = question.cancelButton->bounds;
     // Cancel first: the program goes on and asks again on the second Alt+F4.
     const std::string script =
-        "key alt+f4\n"
-        "click " +
-        Point(box.x1 + cancel.x1 + 10, box.y1 + cancel.y1 + 10) +
-        "\n"
-        "key alt+f4\n"
-        "key enter\n";
+        Lines({"key alt+f4", "click " + Point(box.x1 + cancel.x1 + 10, box.y1 + cancel.y1 + 10), "key alt+f4",
+               "key enter"});
     const ProgramResult result = Run(script);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.standardOutput, std::string(kFarewellLine) + "\n");
@@ -217,3 +207,41 @@ INSTANTIATE_TEST_SUITE_P(BothPrograms, MainProgram, ::testing::Values("vorlin", 
                          [](const auto& info) {
                              return std::string(info.param) == "vorlin" ? "Full" : "Lite";
                          });
+
+// vorlin-lite's one-line notice over the main window.
+class LiteProgram : public MainProgram {};
+
+TEST_P(LiteProgram, ShowsItsNoticeBehindTheStartUpNoticeUntilItsOkIsPressed) {
+    const Rect notice = CentredInViewArea(Rect{0, 0, 500, 390});
+    const std::string noticeOk = Point(notice.x2 - 45 + 20, notice.y2 - 25 + 10);
+    InfoBox liteBox(0, 0, 0, kLiteNotice);
+    const Rect box = CentredInViewArea(liteBox.bounds);
+    const Rect& ok = liteBox.okButton->bounds;
+    ConfirmBox question(0, 0, cmCancel, cmQuit, kExitQuestion);
+    const Rect questionBox = CentredInViewArea(question.bounds);
+    const Rect& questionOk = question.okButton->bounds;
+    const ProgramResult result = Run(
+        Lines({"wait 200", "click " + noticeOk, "wait 100", "shot with.png",
+               "click " + Point(box.x1 + ok.x1 + 10, box.y1 + ok.y1 + 10), "wait 100", "shot without.png",
+               "key alt+f4", "wait 100",
+               "click " + Point(questionBox.x1 + questionOk.x1 + 10, questionBox.y1 + questionOk.y1 + 10)}));
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.standardOutput, std::string(kFarewellLine) + "\n");
+    EXPECT_EQ(result.standardError, "");
+
+    // The box was there once the start-up notice had gone, and its "Ok" took it away.
+    png_test::Picture with, without;
+    std::string error;
+    ASSERT_TRUE(png_test::DecodePng(ReadBytes(dir_ + "/with.png"), with, error)) << error;
+    ASSERT_TRUE(png_test::DecodePng(ReadBytes(dir_ + "/without.png"), without, error)) << error;
+    int changed = 0;
+    for (int y = box.y1; y <= box.y2; ++y) {
+        for (int x = box.x1; x <= box.x2; ++x) {
+            const size_t i = (static_cast<size_t>(y) * kScreenWidth + x) * 3;
+            if (with.rgb[i] != without.rgb[i] || with.rgb[i + 1] != without.rgb[i + 1]) ++changed;
+        }
+    }
+    EXPECT_GT(changed, (Width(box) * Height(box)) / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(LiteOnly, LiteProgram, ::testing::Values("vorlin-lite"));
