@@ -26,27 +26,13 @@
 
 class EditView;
 
-// Codes the executor knows beyond those in app/CommandCodes.h.
-inline constexpr uint16_t cmCreateDot = 6143;
-inline constexpr uint16_t cmCreateLine = 6144;
-inline constexpr uint16_t cmRotateAroundX = 7253;
-inline constexpr uint16_t cmRotateAroundY = 7254;
-inline constexpr uint16_t cmRotateAroundZ = 7255;
-inline constexpr uint16_t cmAssignFlags = 7308;
-inline constexpr uint16_t cmApplyAttributeAndFlags = 7309;
-// Sent by the "Ok" of the empty-text notice: the main window puts the focus on the text box.
-inline constexpr uint16_t cmFocusTextBox = 2004;
-
-// The Line tool's count word: k points in the low byte, this bit when the line is closed.
-inline constexpr uint16_t kLineClosed = 0x100;
-
 // The translation of the last Copy (identity at start): along the normal of the first fully
 // selected face, or (5, 5, 5).
 extern Transform CopyOffset;
 
 // A command from a view (a gesture) or an option panel: the code, the number and the points and
 // transform of the record. The creation tools 6141 to 6151 give the gesture's points P and Q in
-// view coordinates (the Line tool its k points, number k plus kLineClosed when closed) and the
+// view coordinates (the Line tool its k points, number k plus 0x100 when closed) and the
 // segment count as number; the ring tools may give their start angle as the x of a third point
 // (0 without one). 7153 and 7251 give the gesture's transform, 7154 the vertex's new position
 // as the first point and its index as number, 7201 the box's two corners in pixels from the

@@ -18,9 +18,19 @@
 
 namespace {
 
+// The command codes of the table that have no name elsewhere.
+constexpr uint16_t kRotateAroundX = 7253, kRotateAroundY = 7254, kRotateAroundZ = 7255;
+constexpr uint16_t kAssignFlags = 7308, kApplyAttributeAndFlags = 7309;
+// Sent by the "Ok" of the empty-text notice: the main window puts the focus on the text box.
+constexpr uint16_t kFocusTextBox = 2004;
+// The Line tool's count word: k points in the low byte, this bit when the line is closed.
+constexpr uint16_t kLineClosed = 0x100;
+
 // The tools' codes (6140 + the tool number).
 constexpr uint16_t kSquare = 6141;
 constexpr uint16_t kCube = 6142;
+constexpr uint16_t kDot = 6143;
+constexpr uint16_t kLine = 6144;
 constexpr uint16_t kCone = 6145;
 constexpr uint16_t kCircle = 6146;
 constexpr uint16_t kCylinder = 6147;
@@ -65,10 +75,10 @@ void RunCreation(const CommandRequest& request, Model& model) {
         case kCube:
             MakeBox(model, px, py, pz, qx, qy, qz, flags);
             break;
-        case cmCreateDot:
+        case kDot:
             if (record.pointCount >= 1) model.AddVertex(p);
             break;
-        case cmCreateLine: {
+        case kLine: {
             const uint16_t k = std::min<uint16_t>(request.number & 0xFF, record.pointCount);
             MakePolyline(model, std::span<const Vector3>(record.points.data(), k),
                          (request.number & kLineClosed) != 0);
@@ -105,7 +115,7 @@ void RunCreation(const CommandRequest& request, Model& model) {
             break;
         case kText:
             if (AppState.Text3D.empty()) {
-                ShowNotice(kEmptyTextNotice, kIdTextNotice, cmFocusTextBox);
+                ShowNotice(kEmptyTextNotice, kIdTextNotice, kFocusTextBox);
             } else {
                 MakeText(model, px, py, pz, AppState.Text3D,
                          AppState.StrokeFontLoaded ? &AppState.StrokeFont : nullptr);
@@ -251,10 +261,10 @@ void RunModelOperation(const CommandRequest& request, Model& model) {
         case 7252:
             AddPolygonFromSelection(model, AppState.CurrentFlags);
             break;
-        case cmRotateAroundX:
-        case cmRotateAroundY:
-        case cmRotateAroundZ:
-            RotateAround(model, code - cmRotateAroundX, AppState.RotatedFormSegments, AppState.CurrentFlags);
+        case kRotateAroundX:
+        case kRotateAroundY:
+        case kRotateAroundZ:
+            RotateAround(model, code - kRotateAroundX, AppState.RotatedFormSegments, AppState.CurrentFlags);
             break;
         case 7300:
         case 7301:
@@ -274,10 +284,10 @@ void RunModelOperation(const CommandRequest& request, Model& model) {
         case 7307:
             SetPolygonAttribute(model, CurrentAttribute);
             break;
-        case cmAssignFlags:
+        case kAssignFlags:
             SetPolygonFlags(model, AppState.CurrentFlags, fmAssign);
             break;
-        case cmApplyAttributeAndFlags:
+        case kApplyAttributeAndFlags:
             SetPolygonAttribute(model, CurrentAttribute);
             SetPolygonFlags(model, AppState.CurrentFlags, fmAssign);
             break;
