@@ -165,6 +165,38 @@ TEST_P(MainProgram, StartsShowsItsWindowOpensAMenuAndLeavesThroughTheExitQuestio
     ExpectPictureMatches("menu.png", Lite() ? "system_menu_lite" : "system_menu", systemMenu);
 }
 
+TEST_P(MainProgram, FileMenuCascadesIntoTheFormatsOfTheBuild) {
+    const Rect notice = CentredInViewArea(Rect{0, 0, 500, 390});
+    const std::string noticeOk = Point(notice.x2 - 45 + 20, notice.y2 - 25 + 10);
+    // File is the bar's second item; "Load.." the File menu's second, which opens the formats.
+    const MenuItem& fileItem = MainMenuBar.items[1];
+    const Rect bar = MainMenuBar.bounds;
+    Rect file = FileMenu.bounds;
+    MoveTo(file, bar.x1 + fileItem.offset + MainMenuBar.margin, bar.y2 + 1);
+    const MenuItem& loadItem = FileMenu.items[1];
+    ASSERT_EQ(loadItem.submenu, &FormatMenu);
+    Rect formats = FormatMenu.bounds;
+    if (Lite()) {
+        // vorlin-lite has no JAVA and OPENGL entries, the last two; it is measured without them.
+        Menu lite;
+        lite.Init(0, 0, FormatMenu.items, FormatMenu.count - 2, FormatMenu.margin, 0);
+        formats = lite.bounds;
+    }
+    MoveTo(formats, file.x2 + 1, file.y1 + loadItem.offset + FileMenu.margin);
+
+    const int loadY = file.y1 + FileMenu.margin + loadItem.offset + kItemHeight / 2;
+    const ProgramResult result =
+        // A click on the title that does not move leaves the File menu open without a button
+        // held; moving onto "Load.." opens the formats; a press away from the menus closes both.
+        Run(Lines({"wait 200", "click " + noticeOk, "wait 100", "click " + Point(fileItem.offset + 8, 10),
+                   "wait 100", "move " + Point(file.x1 + 20, loadY), "wait 200", "shot formats.png",
+                   "click 400 10", "key alt+f4", "key enter"}));
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.standardOutput, std::string(kFarewellLine) + "\n");
+    EXPECT_EQ(result.standardError, "");
+    ExpectPictureMatches("formats.png", Lite() ? "format_menu_lite" : "format_menu", formats);
+}
+
 TEST_P(MainProgram, CancelLeavesTheProgramRunningUntilExitIsConfirmed) {
     ConfirmBox question(0, 0, cmCancel, cmQuit, kExitQuestion);
     const Rect box = CentredInViewArea(question.bounds);
