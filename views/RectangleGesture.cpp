@@ -53,6 +53,7 @@ RectangleResult RubberRectangle(EditView& view, uint8_t colour) {
     HidePointer();
     while (rule.Continues()) {
         MousePoll();
+        if (!rule.Continues()) break;  // this poll ended the gesture: keep its position
         if ((KeyboardFlags() & host::ksLeftShift) != 0) {
             // The pointer is put where the rectangle stays a square.
             const int y = startY + MouseState.snapX - startX;

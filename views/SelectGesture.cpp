@@ -9,6 +9,7 @@
 #include "host/Keyboard.h"
 #include "render/Renderers.h"
 #include "ui/Input.h"
+#include "views/CreationGestures.h"
 #include "views/RectangleGesture.h"
 #include "views/ViewSet.h"
 
@@ -165,6 +166,7 @@ bool MoveResizeDrag(EditView& view, Transform& t) {
     HidePointer();
     while (rule.Continues()) {
         MousePoll();
+        if (!rule.Continues()) break;  // this poll ended the drag: keep its position
         MoveEdges(work, edges, MouseState.snapX - lastX, MouseState.snapY - lastY,
                   (KeyboardFlags() & host::ksLeftShift) != 0);
         lastX = MouseState.snapX;
@@ -200,6 +202,7 @@ bool RotateDrag(EditView& view, Transform& t) {
     HidePointer();
     while (MouseState.buttons == mbLeft) {
         MousePoll();
+        if (MouseState.buttons != mbLeft) break;
         const double angle = (MouseState.x - pressX) / 100.0;
         DrawRotatePreview(box, centre, angle);
         const int16_t x = MouseState.x, y = MouseState.y;
@@ -263,6 +266,7 @@ GestureOutcome VertexDrag(EditView& view, uint16_t vertex, ViewCommand& command)
     DrawVertexMarker(at.x, at.y, joined);
     while (MouseState.buttons != 0) {
         MousePoll();
+        if (MouseState.buttons == 0) break;
         const int px = MouseState.snapX + offsetX, py = MouseState.snapY + offsetY;
         DrawVertexMarker(px, py, joined);
         const int16_t sx = MouseState.snapX, sy = MouseState.snapY;
@@ -327,4 +331,5 @@ GestureOutcome SelectGesture(EditView& view, uint16_t, ViewCommand& command) {
 
 void InstallViewGestures() {
     SetToolGesture(kToolSelect, SelectGesture);
+    for (uint16_t tool = kToolSquare; tool <= kToolText; ++tool) SetToolGesture(tool, CreationGesture);
 }

@@ -49,5 +49,5 @@ Transform SpreadOverCopies(const Transform& t, int copies);
 
 // The Select tool's gesture (6140), for SetToolGesture.
 GestureOutcome SelectGesture(EditView& view, uint16_t tool, ViewCommand& command);
-// Installs the gestures the views provide themselves (the Select tool's).
+// Installs the tools' gestures: the Select tool's and the creation tools'.
 void InstallViewGestures();
