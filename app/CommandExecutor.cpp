@@ -29,7 +29,7 @@ Transform IdentityCopy() {
 
 // Codes whose course has steps of its own.
 constexpr uint16_t kFirstCreation = 6141, kLastCreation = 6151;
-constexpr uint16_t kSave = 400, kLoad = 401, kAppend = 402;
+constexpr uint16_t kLoad = 401, kAppend = 402;
 constexpr uint16_t kUndo = 7152, kLastEdit = 7165;
 constexpr uint16_t kSelectAll = 7200, kBoxSelect = 7201;
 constexpr uint16_t kCopy = 7250, kCopyByGesture = 7251, kAddPolygon = 7252;
