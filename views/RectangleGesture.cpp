@@ -58,6 +58,7 @@ RectangleResult RubberRectangle(EditView& view, uint8_t colour) {
             // The pointer is put where the rectangle stays a square.
             const int y = startY + MouseState.snapX - startX;
             SetPointerPos(MouseState.snapX, y);
+            MouseState.x = MouseState.snapX;
             MouseState.y = ClampToScreenRange(y);
             MouseState.snapY = SnapCoordinate(MouseState.y, SnapGrid.originY, SnapGrid.stepY);
         }
