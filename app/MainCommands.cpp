@@ -218,7 +218,16 @@ void MainWindow::UpdateCoordinates(View* sender) {
     if (view == nullptr) return;
     const ViewPoint p = ScreenToView(MouseState.x, MouseState.y, *view);
     coordinatesBox->value = ViewPointToModel(*view, p.h, p.v, AppState.CursorPosition);
+    // The update comes from inside a gesture, which has narrowed ClipRect to its view and goes on
+    // drawing its rubber band in its own colours afterwards: the box is drawn outside that clip
+    // and the gesture gets its drawing state back.
+    const Rect clip = ClipRect;
+    const uint8_t drawColour = DrawColour, fillColour = FillColour;
+    ClipRect = ScreenRect;
     DrawView(coordinatesBox);
+    ClipRect = clip;
+    DrawColour = drawColour;
+    FillColour = fillColour;
 }
 
 void MainWindow::ShowTextWindow(int width, int height, const char* text, int16_t id) {

@@ -6,6 +6,7 @@
 
 #include "app/MainMenus.h"
 #include "app/MainWindowParts.h"
+#include "gfx/Primitives.h"
 #include "tests/app/MainWindowFixture.h"
 #include "ui/Button.h"
 #include "ui/IconPalette.h"
@@ -363,4 +364,27 @@ TEST_F(MainWindowTest, RefreshDisplayRepaintsTheWholeScreen) {
     EXPECT_EQ(Pixel(54, 27), 4);
     const Rect area = Area().bounds;
     EXPECT_NE(Pixel(area.x2 - 1, area.y1 + 1), 0);
+}
+
+TEST_F(MainWindowTest, CoordinatesAreDrawnFromInsideAGestureAndItsDrawingStateIsKept) {
+    EditView* front = window->editViews[2];
+    const Rect box = window->coordinatesBox->bounds;
+    FillColour = 0;
+    Driver.FillRect(box.x1, box.y1, box.x2, box.y2);
+    // A gesture has narrowed the clip to its view and draws its rubber band in colour 2.
+    ClipRect = front->bounds;
+    DrawColour = 2;
+    FillColour = 9;
+    PointerAt(front->OriginX() + 30, front->OriginY() + 30, mbLeft);
+    MousePoll();
+    {
+        DispatchScope scope;
+        SendCommand(cmCoordinatesUpdate, window.get(), front, front);
+    }
+    EXPECT_EQ(ClipRect, front->bounds);
+    EXPECT_EQ(DrawColour, 2);
+    EXPECT_EQ(FillColour, 9);
+    // The box's light inside is on the screen again.
+    EXPECT_EQ(Pixel(box.x2 - 4, box.y2 - 4), icLightEdge);
+    ClipRect = ScreenRect;
 }

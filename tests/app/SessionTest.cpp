@@ -180,3 +180,17 @@ TEST_F(SessionTest, AModeWithoutADriverIsRefusedBeforeTheScreenIsUsed) {
     EXPECT_FALSE(host::InGraphicsMode());
     EXPECT_EQ(PaletteSize(), 0);
 }
+
+TEST_F(SessionTest, ACubeDraggedInTheFrontViewReachesTheModel) {
+    Start(DataDir(), DataDir() + "sansf16b.fnt");
+    auto* notice = dynamic_cast<NoticeWindow*>(AppState.ViewArea->First());
+    ASSERT_NE(notice, nullptr);
+    const Rect ok = notice->okButton->bounds;
+    // The cube is the third tool icon; the drag runs the tool's gesture and the executor.
+    Play("click " + std::to_string(ok.x1 + 10) + " " + std::to_string(ok.y1 + 10) +
+         "\nclick 50 58\nwait 100\ndrag 150 100 250 200\nwait 100\n");
+    EXPECT_EQ(AppState.CurrentTool, 6142);
+    EXPECT_EQ(AppState.Model->VertexCount, 8);
+    EXPECT_EQ(AppState.Model->JoinCount, 12);
+    EXPECT_EQ(AppState.Model->PolygonCount, 6);
+}
