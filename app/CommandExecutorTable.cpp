@@ -216,7 +216,7 @@ void RunModelOperation(const CommandRequest& request, Model& model) {
             MergeSelection(model);
             break;
         case 7157:
-            DeleteSelection(model, dpAll);
+            DeleteSelection(model, dsAll);
             break;
         case 7158:
         case 7159:
@@ -238,7 +238,7 @@ void RunModelOperation(const CommandRequest& request, Model& model) {
             SetViewScale(Real(1));
             break;
         case 7165:
-            DeleteSelection(model, dpJoins);
+            DeleteSelection(model, dsJoins);
             break;
         case 7200:
             model.SelectAll();
@@ -292,7 +292,7 @@ void RunModelOperation(const CommandRequest& request, Model& model) {
             SetPolygonFlags(model, AppState.CurrentFlags, fmAssign);
             break;
         case 7310:
-            DeleteSelection(model, dpPolygons);
+            DeleteSelection(model, dsPolygons);
             break;
         default:
             break;

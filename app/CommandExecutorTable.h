@@ -1,7 +1,5 @@
 // Internal to the command executor: the operation of each command code, run between the
-// snapshot and the report. Kept apart from the course of a command because the editing
-// operations and the views name their constants alike (model/Editing.h and views/EditView.h
-// cannot meet in one file).
+// snapshot and the report.
 #pragma once
 
 #include <cstdint>

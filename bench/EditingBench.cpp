@@ -51,7 +51,7 @@ void DeleteAllOfCapacityModel(benchmark::State& state) {
         FillToCapacity(*model);
         model->SelectAll();
         state.ResumeTiming();
-        DeleteSelection(*model, dpAll);
+        DeleteSelection(*model, dsAll);
         benchmark::DoNotOptimize(model->VertexCount);
     }
     state.counters["vertices"] = build::kVertexCapacity;
@@ -69,7 +69,7 @@ void DeleteEveryOtherVertexOfCapacityModel(benchmark::State& state) {
         for (uint16_t v = 0; v < model->VertexCount; v += 2) model->SelectVertex(v);
         model->UpdatePolygonSelection();
         state.ResumeTiming();
-        DeleteSelection(*model, dpAll);
+        DeleteSelection(*model, dsAll);
         benchmark::DoNotOptimize(model->VertexCount);
     }
     state.counters["vertices_left"] = model->VertexCount;

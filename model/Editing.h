@@ -35,10 +35,10 @@ inline constexpr uint8_t cpPolygons = 0x02;
 
 // Parts of DeleteSelection, combined: "Delete" uses all three, Backspace the polygons only and
 // Ctrl+Backspace the joins only.
-inline constexpr uint8_t dpVertices = 0x01;
-inline constexpr uint8_t dpJoins = 0x02;
-inline constexpr uint8_t dpPolygons = 0x04;
-inline constexpr uint8_t dpAll = dpVertices | dpJoins | dpPolygons;
+inline constexpr uint8_t dsVertices = 0x01;
+inline constexpr uint8_t dsJoins = 0x02;
+inline constexpr uint8_t dsPolygons = 0x04;
+inline constexpr uint8_t dsAll = dsVertices | dsJoins | dsPolygons;
 
 // Modes of SetPolygonFlags.
 inline constexpr int fmClear = 0;
@@ -92,9 +92,9 @@ void CopySelectionRepeated(Model& model, uint16_t copies, bool connect, const Tr
 
 // ---- deleting and merging --------------------------------------------------------------------
 
-// Removes, by the parts given: with dpJoins the joins with a selected end (both ends selected
-// without dpVertices); with dpPolygons the polygons touching the selection (the selected ones
-// without dpVertices); with dpVertices the selected vertices, renumbering every reference, and
+// Removes, by the parts given: with dsJoins the joins with a selected end (both ends selected
+// without dsVertices); with dsPolygons the polygons touching the selection (the selected ones
+// without dsVertices); with dsVertices the selected vertices, renumbering every reference, and
 // the selection is emptied. meNoSelection without a selection.
 void DeleteSelection(Model& model, uint8_t parts);
 

@@ -45,14 +45,14 @@ void DeleteSelection(Model& model, uint8_t parts) {
         ModelError = meNoSelection;
         return;
     }
-    const bool vertices = (parts & dpVertices) != 0;
-    if (parts & dpJoins) {
+    const bool vertices = (parts & dsVertices) != 0;
+    if (parts & dsJoins) {
         model.JoinCount = Compact(model.Joins.get(), model.JoinCount, [&](const Join& join) {
             const bool a = VertexSelected(model, join.First), b = VertexSelected(model, join.Second);
             return !(vertices ? (a || b) : (a && b));
         });
     }
-    if (parts & dpPolygons) {
+    if (parts & dsPolygons) {
         const uint16_t touching = vertices ? (pfAllSelected | pfPartSelected) : pfAllSelected;
         model.PolygonCount =
             Compact(model.Polygons.get(), model.PolygonCount,
@@ -132,7 +132,7 @@ void MergeSelection(Model& model) {
     for (uint16_t k = 1; k < model.SelectedCount; ++k) model.Selection[k - 1] = model.Selection[k];
     --model.SelectedCount;
     model.UpdatePolygonSelection();
-    DeleteSelection(model, dpAll);
+    DeleteSelection(model, dsAll);
     model.SelectedCount = 0;
     model.ComputeSelectionBox();
     model.UpdatePolygonSelection();

@@ -21,8 +21,8 @@ void ReferenceDelete(Model& m, uint8_t parts) {
         ModelError = meNoSelection;
         return;
     }
-    const bool all = parts & dpVertices;
-    if (parts & dpJoins) {
+    const bool all = parts & dsVertices;
+    if (parts & dsJoins) {
         for (uint16_t j = 0; j < m.JoinCount;) {
             const bool a = Flagged(m, m.Joins[j].First), b = Flagged(m, m.Joins[j].Second);
             if (all ? (a || b) : (a && b))
@@ -31,7 +31,7 @@ void ReferenceDelete(Model& m, uint8_t parts) {
                 ++j;
         }
     }
-    if (parts & dpPolygons) {
+    if (parts & dsPolygons) {
         const uint16_t touching = all ? (pfAllSelected | pfPartSelected) : pfAllSelected;
         for (uint16_t p = 0; p < m.PolygonCount;) {
             if (m.Polygons[p].Flags & touching)
@@ -95,7 +95,7 @@ void ReferenceMerge(Model& m) {
     for (uint16_t k = 1; k < m.SelectedCount; ++k) m.Selection[k - 1] = m.Selection[k];
     --m.SelectedCount;
     m.UpdatePolygonSelection();
-    ReferenceDelete(m, dpAll);
+    ReferenceDelete(m, dsAll);
     m.SelectedCount = 0;
     m.ComputeSelectionBox();
     m.UpdatePolygonSelection();
@@ -160,8 +160,8 @@ void ExpectSameModel(const Model& a, const Model& b) {
 
 TEST(DeleteSelection, SameArraysAsRemovingOneRecordAtATime) {
     for (uint32_t seed = 1; seed <= 150; ++seed) {
-        for (uint8_t parts : {dpAll, dpVertices, dpJoins, dpPolygons, uint8_t(dpJoins | dpPolygons),
-                              uint8_t(dpVertices | dpPolygons)}) {
+        for (uint8_t parts : {dsAll, dsVertices, dsJoins, dsPolygons, uint8_t(dsJoins | dsPolygons),
+                              uint8_t(dsVertices | dsPolygons)}) {
             SCOPED_TRACE(::testing::Message() << "seed " << seed << " parts " << int(parts));
             ResetModelState();
             Model fast(90, 90, 90), reference(90, 90, 90);
@@ -202,7 +202,7 @@ TEST_F(Deleting, CubeCornerTakesItsJoinsAndFaces) {
     std::vector<Vector3> positions;
     for (uint16_t v = 0; v < 8; ++v) positions.push_back(model->Vertices[v].Position);
     Select({5});
-    DeleteSelection(*model, dpAll);
+    DeleteSelection(*model, dsAll);
     EXPECT_EQ(ModelError, 0);
     EXPECT_EQ(model->VertexCount, 7);
     EXPECT_EQ(model->JoinCount, 9);
@@ -222,10 +222,10 @@ TEST_F(Deleting, CubeCornerTakesItsJoinsAndFaces) {
 TEST_F(Deleting, JoinsOrPolygonsAloneKeepTheVerticesAndSelection) {
     MakeBox(*model, 0, 0, 0, 10, 10, 10, pfClosed);
     Select({0, 1, 2, 3});  // the whole first face
-    DeleteSelection(*model, dpJoins);
+    DeleteSelection(*model, dsJoins);
     EXPECT_EQ(model->JoinCount, 8) << "only joins with both ends selected";
     EXPECT_EQ(model->PolygonCount, 6);
-    DeleteSelection(*model, dpPolygons);
+    DeleteSelection(*model, dsPolygons);
     EXPECT_EQ(model->PolygonCount, 5) << "only the selected face";
     EXPECT_EQ(model->VertexCount, 8);
     EXPECT_EQ(SelectionList(), (std::vector<uint16_t>{0, 1, 2, 3}));
@@ -233,7 +233,7 @@ TEST_F(Deleting, JoinsOrPolygonsAloneKeepTheVerticesAndSelection) {
 
 TEST_F(Deleting, NothingSelected) {
     MakeBox(*model, 0, 0, 0, 10, 10, 10, pfClosed);
-    DeleteSelection(*model, dpAll);
+    DeleteSelection(*model, dsAll);
     EXPECT_EQ(ModelError, meNoSelection);
     EXPECT_EQ(model->VertexCount, 8);
 }
