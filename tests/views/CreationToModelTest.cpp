@@ -2,10 +2,12 @@
 // lies in (or straddles) the plane of the 3D cursor, a Ctrl turn moves the ring's first point,
 // lines close or stay open, the Rotate tool copies the selection onto its ring, and a cancelled
 // gesture builds nothing.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/CommandExecutor.h"
 #include "gfx/StrokeFont.h"
@@ -176,6 +178,39 @@ TEST_F(CreationToModelTest, RotateToolCopiesTheSelectionOntoTheRingPoints) {
     // The selection itself stays where it was.
     EXPECT_NEAR(D(model->Vertices[0].Position.x), -50, 1e-9);
     EXPECT_NEAR(D(model->Vertices[0].Position.z), 3, 1e-9);
+}
+
+TEST_F(CreationToModelTest, ASquareAppearsWhereItWasDrawnAtAnyScaleScrollAndPlane) {
+    SetVector(Real(7), Real(-3), Real(11), AppState.CursorPosition);
+    AppState.CurrentTool = kSquare;
+    struct Case {
+        uint8_t plane;
+        double scale;
+        int scrollX, scrollY;
+    } cases[] = {
+        {kPlaneXY, 1, 0, 0}, {kPlaneXY, 2, 30, -20}, {kPlaneZY, 0.5, -40, 10},
+        {kPlaneXZ, 3, 5, 5}, {kPlaneXZ, -1, 0, 0},  // a negative scale mirrors the view
+    };
+    for (const Case& c : cases) {
+        const std::string what = "plane " + std::to_string(c.plane) + " scale " + std::to_string(c.scale);
+        CloseView(view);
+        view = AddEditView(c.plane);
+        view->ScrollTo(c.scrollX, c.scrollY);
+        ViewScale = Real48(c.scale);
+        DrawView(view);
+        model->ClearModel();
+        Play(Move(130, 120) + "press left\nwait 10\n" + Move(170, 150) + "release left\nwait 20\n");
+        ASSERT_EQ(model->VertexCount, 4) << what;
+        // The four corners come back onto the screen where the mouse put them, in some order.
+        std::vector<std::pair<int, int>> corners;
+        for (int i = 0; i < 4; ++i) {
+            const ScreenPosition at = ModelToScreen(model->Vertices[i].Position, *view);
+            corners.emplace_back(at.x, at.y);
+        }
+        std::sort(corners.begin(), corners.end());
+        const std::vector<std::pair<int, int>> drawn = {{130, 120}, {130, 150}, {170, 120}, {170, 150}};
+        EXPECT_EQ(corners, drawn) << what;
+    }
 }
 
 TEST_F(CreationToModelTest, ACancelledGestureBuildsNothing) {

@@ -75,14 +75,28 @@ class CreationToolsTest : public ViewsTest {
         ViewsTest::TearDown();
     }
 
-    // Counts the passes of a gesture that began with something other than the picture as it
-    // was before the gesture (a rubber band not removed, a stray pixel).
-    void WatchForLeftovers() {
+    // Watches the passes of the next gesture: each must begin with the picture as it was before
+    // the gesture (no band left over, no stray pixel), with the pointer hidden, and with the
+    // coordinates update sent by this view in WriteMode 0.
+    void WatchPasses() {
+        passes = dirtyPasses = pointerPasses = strayUpdates = 0;
+        pointerLevel = host::MousePointerLevel();
         watcher->onUpdate = [this] {
             ++passes;
             if (host::headless::FramebufferCopy() != initial) ++dirtyPasses;
             if (host::MousePointerVisible()) ++pointerPasses;
+            if (WriteMode != wmReplace || watcher->infos.back() != view) ++strayUpdates;
         };
+    }
+    // The verdict on the watched gesture, which is over: it also left the screen as it was and
+    // gave the pointer back.
+    void ExpectCleanPasses(const std::string& what) {
+        EXPECT_GE(passes, 2) << what;
+        EXPECT_EQ(dirtyPasses, 0) << what << ": a pass began with a band still drawn";
+        EXPECT_EQ(pointerPasses, 0) << what << ": the band was drawn with the pointer shown";
+        EXPECT_EQ(strayUpdates, 0) << what << ": an update came in another write mode or from elsewhere";
+        EXPECT_EQ(host::MousePointerLevel(), pointerLevel) << what << ": the pointer was not given back";
+        EXPECT_TRUE(host::headless::FramebufferCopy() == initial) << what << ": the screen kept a trace";
     }
 
     // The screen as the shot of the script showed it, compared with the present screen after
@@ -174,7 +188,8 @@ class CreationToolsTest : public ViewsTest {
     EditView* view = nullptr;
     std::vector<uint8_t> initial;
     std::string shotPath;
-    int passes = 0, dirtyPasses = 0, pointerPasses = 0;  // by WatchForLeftovers
+    int passes = 0, dirtyPasses = 0, pointerPasses = 0, strayUpdates = 0;  // by WatchPasses
+    int pointerLevel = 0;
 };
 
 }  // namespace creation_tools_tests

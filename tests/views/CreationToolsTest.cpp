@@ -12,24 +12,18 @@ namespace {
 // ---- rubber bands ------------------------------------------------------------------------------
 
 TEST_F(CreationToolsTest, RectangleBandRunsFromThePressToThePointerAndLeavesNoTrace) {
-    WatchForLeftovers();
     for (uint16_t tool : {kSquare, kCube, kGrid, kText}) {
         for (bool cancel : {false, true}) {
             const std::string what = "tool " + std::to_string(tool) + (cancel ? " cancelled" : " released");
             sink.commands.clear();
-            passes = dirtyPasses = pointerPasses = 0;
-            const int pointerLevel = host::MousePointerLevel();
+            WatchPasses();
             AppState.CurrentTool = tool;
             // The last corner lies outside the view: the band is cut at the view's edges.
             Play(Move(120, 120) + "press left\nwait 10\n" + Move(150, 140) + Move(340, 280) + "shot " +
                  shotPath + "\n" +
                  (cancel ? "press right\nwait 10\nrelease right\nrelease left\n" : "release left\n") +
                  "wait 20\n");
-            EXPECT_GE(passes, 2) << what;
-            EXPECT_EQ(dirtyPasses, 0) << what << ": a pass began with a band still drawn";
-            EXPECT_EQ(pointerPasses, 0) << what << ": the band was drawn with the pointer shown";
-            EXPECT_EQ(host::MousePointerLevel(), pointerLevel) << what << ": the pointer was not given back";
-            EXPECT_TRUE(host::headless::FramebufferCopy() == initial) << what << ": the screen kept a trace";
+            ExpectCleanPasses(what);
             ExpectShotShows([] { DrawOutline(120, 120, 340, 280); }, what);
             EXPECT_EQ(sink.commands.size(), cancel ? 0u : 1u) << what;
         }
@@ -46,13 +40,11 @@ TEST_F(CreationToolsTest, RingBandHasTheToolsSegmentsAndLeavesNoTrace) {
         uint16_t tool;
         int segments;
     } cases[] = {{kCone, 7}, {kCircle, 8}, {kCylinder, 5}, {kSphere, 12}, {kRotate, 3}};
-    WatchForLeftovers();
     for (const Case& c : cases) {
         for (bool cancel : {false, true}) {
             const std::string what = "tool " + std::to_string(c.tool) + (cancel ? " cancelled" : " released");
             sink.commands.clear();
-            passes = dirtyPasses = pointerPasses = 0;
-            const int pointerLevel = host::MousePointerLevel();
+            WatchPasses();
             AppState.CurrentTool = c.tool;
             // Radii 1 + 131 and 1 + 65: wider than the view (and even, so that no point of the band
             // falls at a half pixel).
@@ -60,11 +52,7 @@ TEST_F(CreationToolsTest, RingBandHasTheToolsSegmentsAndLeavesNoTrace) {
                  shotPath + "\n" +
                  (cancel ? "press right\nwait 10\nrelease right\nrelease left\n" : "release left\n") +
                  "wait 20\n");
-            EXPECT_GE(passes, 2) << what;
-            EXPECT_EQ(dirtyPasses, 0) << what << ": a pass began with a band still drawn";
-            EXPECT_EQ(pointerPasses, 0) << what << ": the band was drawn with the pointer shown";
-            EXPECT_EQ(host::MousePointerLevel(), pointerLevel) << what << ": the pointer was not given back";
-            EXPECT_TRUE(host::headless::FramebufferCopy() == initial) << what << ": the screen kept a trace";
+            ExpectCleanPasses(what);
             ExpectShotShows([&] { RingOutline(200, 175, 132, 66, 0, c.segments); }, what);
             ASSERT_EQ(sink.commands.size(), cancel ? 0u : 1u) << what;
             if (!cancel) {
@@ -80,7 +68,6 @@ TEST_F(CreationToolsTest, RingBandHasTheToolsSegmentsAndLeavesNoTrace) {
 
 TEST_F(CreationToolsTest, StickyClickFollowsTheMouseUntilTheNextPress) {
     AppState.StickyMouse = true;
-    WatchForLeftovers();
     struct Case {
         uint16_t tool;
         int pressX, pressY;
@@ -94,8 +81,7 @@ TEST_F(CreationToolsTest, StickyClickFollowsTheMouseUntilTheNextPress) {
     for (const Case& c : cases) {
         const std::string what = "tool " + std::to_string(c.tool);
         sink.commands.clear();
-        passes = dirtyPasses = pointerPasses = 0;
-        const int pointerLevel = host::MousePointerLevel();
+        WatchPasses();
         AppState.CurrentTool = c.tool;
         const int endX = c.pressX + 40, endY = c.pressY + 30;
         Play(Move(c.pressX, c.pressY) + "press left\nwait 10\nrelease left\nwait 10\n" +
@@ -104,10 +90,7 @@ TEST_F(CreationToolsTest, StickyClickFollowsTheMouseUntilTheNextPress) {
         ASSERT_EQ(sink.commands.size(), 1u) << what << ": one command, at the second press only";
         ExpectPoint(sink.commands[0].points[0], c.pu, c.pv, 0, what + " P");
         ExpectPoint(sink.commands[0].points[1], c.qu, c.qv, 0, what + " Q");
-        EXPECT_EQ(dirtyPasses, 0) << what;
-        EXPECT_EQ(pointerPasses, 0) << what;
-        EXPECT_EQ(host::MousePointerLevel(), pointerLevel) << what;
-        EXPECT_TRUE(host::headless::FramebufferCopy() == initial) << what;
+        ExpectCleanPasses(what);
         if (c.tool == kSquare) {
             ExpectShotShows([&] { DrawOutline(120, 120, int16_t(endX), int16_t(endY)); }, what);
         } else {
@@ -167,7 +150,7 @@ TEST_F(CreationToolsTest, LeftShiftMakesTheSquareToolDrawSquares) {
 
 TEST_F(CreationToolsTest, LineShowsPlacedSegmentsForGoodAndTheBandByXor) {
     AppState.CurrentTool = kLine;
-    const int pointerLevel = host::MousePointerLevel();
+    const int levelBefore = host::MousePointerLevel();
     Play(Move(120, 120) + "click\n" + Move(160, 120) + "click\n" + Move(160, 160) + "shot " + shotPath +
          "\ndoubleclick\nwait 20\n");
     ASSERT_EQ(sink.commands.size(), 1u);
@@ -182,7 +165,7 @@ TEST_F(CreationToolsTest, LineShowsPlacedSegmentsForGoodAndTheBandByXor) {
     Segment(after, 120, 120, 160, 120, kJoinColour);
     Segment(after, 160, 120, 160, 160, kJoinColour);
     EXPECT_TRUE(host::headless::FramebufferCopy() == after);
-    EXPECT_EQ(host::MousePointerLevel(), pointerLevel);
+    EXPECT_EQ(host::MousePointerLevel(), levelBefore);
 }
 
 TEST_F(CreationToolsTest, LinePointsFollowTheGridAndShiftMakesFortyFiveDegrees) {
