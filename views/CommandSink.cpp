@@ -1,5 +1,7 @@
 #include "views/CommandSink.h"
 
+#include "gfx/DriverTable.h"
+
 namespace {
 
 constexpr int kToolCount = kToolText - kToolSelect + 1;
@@ -18,7 +20,13 @@ CommandSink* InstalledCommandSink() {
 }
 
 void IssueCommand(const ViewCommand& command, EditView& view) {
-    if (installedSink != nullptr) installedSink->ExecuteCommand(command, view);
+    if (installedSink == nullptr) return;
+    // A gesture may issue its command while it still draws inside its view only; the command
+    // redraws every view.
+    const Rect saved = ClipRect;
+    ClipRect = ScreenRect;
+    installedSink->ExecuteCommand(command, view);
+    ClipRect = saved;
 }
 
 void SetToolGesture(uint16_t tool, ToolGesture gesture) {

@@ -65,7 +65,8 @@ class CommandSink {
 // Installs the executor (null removes it). The sink is not owned.
 void SetCommandSink(CommandSink* sink);
 CommandSink* InstalledCommandSink();
-// command through the installed sink; nothing without one.
+// command through the installed sink, with ClipRect the whole screen meanwhile; nothing without
+// one.
 void IssueCommand(const ViewCommand& command, EditView& view);
 
 // What became of a gesture.

@@ -146,6 +146,7 @@ TEST_F(SelectTest, BoxSelectionIssuesItsCornersRelativeToTheView) {
     ExpectPoint(c.points[0], -80, -55, 0);
     ExpectPoint(c.points[1], -40, -25, 0);
     EXPECT_EQ(sink.views[0], view);
+    EXPECT_EQ(sink.clips[0], ScreenRect) << "the command could not redraw the other views";
 }
 
 TEST_F(SelectTest, BoxSelectionCancelledByTheRightButton) {

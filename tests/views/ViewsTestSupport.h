@@ -22,9 +22,11 @@ class RecordingSink : public CommandSink {
     void ExecuteCommand(const ViewCommand& command, EditView& view) override {
         commands.push_back(command);
         views.push_back(&view);
+        clips.push_back(ClipRect);
     }
     std::vector<ViewCommand> commands;
     std::vector<EditView*> views;
+    std::vector<Rect> clips;  // ClipRect while each command ran
 };
 
 class ViewsTest : public ScreenTest {
