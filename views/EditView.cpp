@@ -129,7 +129,7 @@ void EditView::DrawSelectionBox(int32_t ox, int32_t oy) {
     DrawColour = kXorLayerColour;
     if (AppState.SelectMode == kSelectMoveResize) {
         DrawSelectionHandles(x1, y1, x2, y2);
-    } else if (AppState.SelectMode == kSelectMoveResize + 1) {
+    } else if (AppState.SelectMode == kSelectRotate) {
         DrawRotatedOutline(x1, y1, x2, y2, x1, y1, 0.0);
     }
 }

@@ -33,6 +33,11 @@ inline constexpr uint8_t kJoinColour = 10;
 inline constexpr uint8_t kXorLayerColour = 6;  // cursor and selection box, by XOR
 inline constexpr uint8_t kGestureColour = 2;
 
+// What a drag near the selection box does besides move/resize (kSelectMoveResize): the frame
+// each draws around the selection.
+inline constexpr uint16_t kSelectRotate = 161;
+inline constexpr uint16_t kSelectDeform = 162;
+
 // Both view kinds scroll within these limits and start at scroll position (0, 0).
 inline constexpr Rect kViewScrollLimits{-1000, -1000, 1000, 1000};
 

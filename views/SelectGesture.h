@@ -20,11 +20,6 @@ inline constexpr uint8_t ebLeft = 4;
 inline constexpr uint8_t ebTop = 8;
 inline constexpr uint8_t ebMove = ebRight | ebBottom | ebLeft | ebTop;
 
-// Settings of the Select tool.
-inline constexpr uint16_t kSelectRotate = 161;
-inline constexpr uint16_t kSelectDeform = 162;
-inline constexpr uint8_t kSelectConnected = 164;
-
 // The joined vertices a vertex drag draws lines to: the scan of the joins stops once more than
 // this many are recorded.
 inline constexpr int kMaxJoinedVertices = 29;
