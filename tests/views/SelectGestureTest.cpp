@@ -323,3 +323,17 @@ TEST_F(SelectTest, AStickyMoveFollowsTheMouseUntilTheNextClick) {
     EXPECT_EQ(sink.commands[0].code, cmTransformSelection);
     ExpectPoint(Mapped(sink.commands[0].transform, 0, 0, 0), 30, -10, 0);
 }
+
+TEST_F(SelectTest, VertexDragLeavesItsOldPlaceAndJoinsMarkedUntilTheRedraw) {
+    DrawView(view);
+    AddVertexAt(-60, -40, 0);  // vertex 2 at (140, 135), joined to vertex 0 at (180, 165)
+    model->AddJoin(2, 0);
+    Drag(141, 136, 161, 146);
+    ASSERT_EQ(sink.commands.size(), 1u);
+    // The old place: the marker's top row from (137, 133), XOR colour 15 over the background.
+    EXPECT_EQ(Pixel(138, 133), kViewBackgroundColour ^ 15);
+    // Its line to the joined vertex, XOR colour 2.
+    EXPECT_EQ(Pixel(160, 150), kViewBackgroundColour ^ kGestureColour);
+    // The moving marker is gone.
+    EXPECT_EQ(Pixel(158, 143), kViewBackgroundColour);
+}
