@@ -187,8 +187,12 @@ void CloseView(View* v) {
     // Only a linked child can be closed; closing a view twice does nothing the second time.
     if (o == nullptr || !IsChildOf(v, o)) return;
 
-    SelectView(RootView);
-    if (IsWithin(FocusedView, v)) FocusedView = nullptr;  // no root to take the focus
+    // The focus leaves v. A focus elsewhere stays where it is: a box that v's own last command
+    // opened (a confirmation after a dialog's Ok) keeps the keys.
+    if (IsWithin(FocusedView, v)) {
+        SelectView(RootView);
+        if (IsWithin(FocusedView, v)) FocusedView = nullptr;  // no root to take the focus
+    }
 
     const Rect savedClip = ClipRect;
     Rect area = v->bounds;

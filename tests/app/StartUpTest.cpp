@@ -27,7 +27,9 @@ const std::string kUnusableLine = std::string(kUnusableModeMessage) + "\n";
 // runs press Alt+F4 and answer with Enter.
 const std::string& ExitScript() {
     static const std::string path = [] {
-        std::string name = ::testing::TempDir() + "vorlin-startup-exit.txt";
+        // One file per test process: ctest runs the cases in parallel processes, and one of them
+        // rewriting a shared file could hand another program a half-written script.
+        std::string name = ::testing::TempDir() + "vorlin-startup-exit-" + std::to_string(getpid()) + ".txt";
         std::ofstream(name) << "key alt+f4\nkey enter\n";
         return name;
     }();

@@ -228,6 +228,28 @@ TEST_F(GroupTest, ViewClosingItselfFromAKeyHandlerIsDestroyedAfterTheDispatch) {
     EXPECT_EQ(FocusedView, root.get());
 }
 
+TEST_F(GroupTest, ABoxOpenedByTheAnswerOfAClosingBoxKeepsTheFocus) {
+    // A dialog's Ok is answered by a question (a confirmation before overwriting a file): the
+    // question is focused while the dialog closes, and it must keep the keys.
+    int destroyed = 0;
+    auto* box = Insert(*root, std::make_unique<AnsweringBox>(R(100, 100, 300, 200), &destroyed));
+    auto* button = Insert(*box, std::make_unique<AnswerButton>(R(120, 150, 180, 170)));
+    View* question = nullptr;
+    root->onCommand = [&](Event& event) {
+        if (event.command != 500) return;
+        auto* next = Insert(*root, std::make_unique<Group>(R(200, 200, 400, 300)));
+        question = Insert(*next, std::make_unique<AnswerButton>(R(220, 250, 280, 270)));
+        SelectView(question);
+    };
+    SetRoot(root.get());
+    SelectView(button);
+    host::headless::FeedKey({13, 0x1C});
+    KeyStep();
+    EXPECT_EQ(destroyed, 1);
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(FocusedView, question);
+}
+
 TEST_F(GroupTest, ViewClosedByACommandFromOutsideIsDestroyedWhenSendCommandReturns) {
     int destroyed = 0;
     auto* box = Insert(*root, std::make_unique<AnsweringBox>(R(100, 100, 300, 200), &destroyed));
