@@ -25,7 +25,7 @@ bool XorMode() {
 // n pixels from p in colour c, XORed or replacing.
 void Run(uint8_t* p, int n, uint8_t c, bool xorMode) {
     if (!xorMode) {
-        std::memset(p, c, static_cast<size_t>(n));
+        vga16::FillBytes(p, n, c);
         return;
     }
     for (int i = 0; i < n; ++i) p[i] ^= c;

@@ -72,11 +72,34 @@ inline uint8_t* PixelAddress(int x, int y) {
     return VideoMemory + static_cast<ptrdiff_t>(y) * VideoPitch + x;
 }
 
+// n >= 1 bytes from p set to c. Triangle rows are mostly a few pixels wide, where a call of
+// memset costs more than the stores: those are written as two overlapping words.
+inline void FillBytes(uint8_t* p, int n, uint8_t c) {
+    const uint64_t word = uint64_t{c} * 0x0101010101010101ull;
+    if (n >= 8) {
+        if (n > 64) {
+            std::memset(p, c, static_cast<size_t>(n));
+            return;
+        }
+        uint8_t* const last = p + (n - 8);
+        for (; p < last; p += 8) std::memcpy(p, &word, 8);
+        std::memcpy(last, &word, 8);
+    } else if (n >= 4) {
+        std::memcpy(p, &word, 4);
+        std::memcpy(p + (n - 4), &word, 4);
+    } else if (n >= 2) {
+        std::memcpy(p, &word, 2);
+        std::memcpy(p + (n - 2), &word, 2);
+    } else if (n == 1) {
+        *p = c;
+    }
+}
+
 // n pixels from p in colour c.
 template <Op op>
 inline void Run(uint8_t* p, int n, uint8_t c) {
     if constexpr (op == Op::Replace) {
-        for (int i = 0; i < n; ++i) p[i] = c;
+        FillBytes(p, n, c);
     } else {
         for (int i = 0; i < n; ++i) Apply<op>(p[i], c);
     }

@@ -17,6 +17,26 @@ struct Vertex {
     int x, y, c;
 };
 
+// ceil(2^32 / d) for the span widths d = 1 .. kShortSpan - 1 (entry 0 unused).
+inline constexpr int kShortSpan = 1024;
+struct SpanReciprocals {
+    uint64_t of[kShortSpan] = {};
+    constexpr SpanReciprocals() {
+        for (int d = 1; d < kShortSpan; ++d) of[d] = ((uint64_t{1} << 32) + uint64_t(d) - 1) / uint64_t(d);
+    }
+};
+inline constexpr SpanReciprocals kSpanReciprocals{};
+
+// n / d truncated toward zero, for d >= 1. A row's colour step divides once per row; for the
+// usual short rows and colour differences (|n| < 2^17, d < 1024, so |n| * d < 2^32) the
+// multiplication by the rounded-up reciprocal gives exactly the quotient.
+inline int DivideByWidth(int n, int d) {
+    const uint32_t magnitude = n < 0 ? 0u - uint32_t(n) : uint32_t(n);
+    if (d >= kShortSpan || magnitude >= (1u << 17)) return n / d;
+    const int q = static_cast<int>((uint64_t{magnitude} * kSpanReciprocals.of[d]) >> 32);
+    return n < 0 ? -q : q;
+}
+
 inline void SortByY(Vertex& a, Vertex& b, Vertex& c) {
     if (a.y > c.y) std::swap(a, c);
     if (a.y > b.y) std::swap(a, b);
@@ -93,7 +113,7 @@ void SmoothTriangle(Vertex a, Vertex b, Vertex c, const Rect& clip, Run&& run) {
         if (xr < xl) continue;  // the edges crossed by rounding: nothing between them
         const int left = (longIsLeft ? longColour : shortColour) / 256;
         const int right = (longIsLeft ? shortColour : longColour) / 256;
-        const int step = (right - left) / (xr - xl + 1);
+        const int step = DivideByWidth(right - left, xr - xl + 1);
         const int x1 = std::max<int>(xl, clip.x1);
         const int x2 = std::min<int>(xr, clip.x2);
         if (x1 <= x2) run(y, x1, x2, left, step);

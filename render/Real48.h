@@ -83,16 +83,20 @@ struct Real48 {
     }
 
     [[gnu::always_inline]] static Real48 FromExtended(long double x);
-
-    // Exact: every Real48 is a double, and every double a long double.
-    double ToDouble() const {
-        const uint64_t word = Word();
+    // The same, giving the six bytes as the low 48 bits of a word, so that a caller that goes on
+    // with the stored value keeps it in a register.
+    [[gnu::always_inline]] static uint64_t FromExtendedWord(long double x);
+    // The value of six bytes given as the low 48 bits of a word; the same as ToDouble.
+    static double WordToDouble(uint64_t word) {
         const uint64_t e = word & 0xFF;
         if (e == 0) return 0.0;
         const uint64_t bits =
             (word >> 47) << 63 | (e - 129 + 1023) << 52 | (word >> 8 & ((uint64_t(1) << 39) - 1)) << 13;
         return std::bit_cast<double>(bits);
     }
+
+    // Exact: every Real48 is a double, and every double a long double.
+    double ToDouble() const { return WordToDouble(Word()); }
 
     // The six bytes as the low 48 bits of a word (byte 0 lowest).
     uint64_t Word() const {
@@ -157,7 +161,7 @@ inline constexpr Real48 kReal48Max = Real48::FromBytes(0xFF, 0xFF, 0xFF, 0xFF, 0
     return FromWord(PackWord(negative, exponent, significand));
 }
 
-[[gnu::always_inline]] inline Real48 Real48::FromExtended(long double x) {
+[[gnu::always_inline]] inline uint64_t Real48::FromExtendedWord(long double x) {
     // The significand is read through a double, which a register move gives without a trip
     // through memory. The double keeps 53 of the 64 bits; the rounding bit (the 41st) can only
     // differ from the long double's when the double rounded up onto a point whose bits 42 to 53
@@ -169,10 +173,10 @@ inline constexpr Real48 kReal48Max = Real48::FromBytes(0xFF, 0xFF, 0xFF, 0xFF, 0
     const int32_t field = int32_t((bits >> 52) & 0x7FF);
     if (field == 0x7FF) {  // infinity or NaN, or a long double beyond the range of a double
         RealOverflow = true;
-        if ((bits << 12) != 0) return Real48();
-        return negative ? kReal48Max.Negated() : kReal48Max;
+        if ((bits << 12) != 0) return 0;
+        return negative ? kReal48Max.Negated().Word() : kReal48Max.Word();
     }
-    if (field == 0) return Real48();  // zero or far below the smallest Real48
+    if (field == 0) return 0;  // zero or far below the smallest Real48
     uint64_t significand = uint64_t(1) << 63 | (bits << 11 & ~(uint64_t(1) << 63));
     int32_t exponent = field - 1023;
     if ((bits & 0xFFF) == 0 && __builtin_fabsl(x) < __builtin_fabs(rounded)) {
@@ -182,5 +186,9 @@ inline constexpr Real48 kReal48Max = Real48::FromBytes(0xFF, 0xFF, 0xFF, 0xFF, 0
             --exponent;
         }
     }
-    return Pack(negative, exponent, significand);
+    return PackWord(negative, exponent, significand);
+}
+
+[[gnu::always_inline]] inline Real48 Real48::FromExtended(long double x) {
+    return FromWord(FromExtendedWord(x));
 }

@@ -10,17 +10,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <random>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gfx/ClipLine.h"
 #include "gfx/DriverTable.h"
-#include "gfx/Vga16DriverScan.h"
 #include "host/BuildConfig.h"
 #include "host/Display.h"
 #include "host/Headless.h"
@@ -31,6 +32,7 @@
 #include "render/Real.h"
 #include "render/Renderers.h"
 #include "render/Transform.h"
+#include "ui/Rect.h"
 #include "ui/UiFont.h"
 
 namespace exactness {
@@ -190,6 +192,120 @@ inline std::unique_ptr<Model> Scatter(uint32_t seed) {
     return model;
 }
 
+// Vertices (X, -X, d) whose X / d * 500 lies just inside an integer in extended precision while
+// the nearest double, or a double estimate, is on or across it: under the identity view they test
+// the truncation of the screen coordinates at its boundary.
+inline std::unique_ptr<Model> TruncationBoundaries() {
+    auto model =
+        std::make_unique<Model>(build::kVertexCapacity, build::kJoinCapacity, build::kPolygonCapacity);
+    int count = 0;
+    for (int x = -300; x <= 300; ++x)
+        for (int d = 1; d <= 200 && count < 400; ++d) {
+            const long double v = (long double)x / (long double)d * 500.0L;
+            // Also where a double estimate through the reciprocal lands across the integer.
+            const double estimate = double(x) * (1.0 / double(d)) * 500.0;
+            if (int64_t(v) == int64_t(double(v)) && int64_t(v) == int64_t(estimate)) continue;
+            SetVector(Real(x), Real(-x), Real(d), model->Vertices[count++].Position);
+        }
+    model->VertexCount = uint16_t(count);
+    SetIdentity(model->ViewMatrix);
+    return model;
+}
+
+// ---- the triangle scans as first written ------------------------------------------------------
+// Both drivers' fills are checked against these, pixel for pixel.
+
+namespace plain {
+
+struct Vertex {
+    int x, y, c;
+};
+
+inline void SortByY(Vertex& a, Vertex& b, Vertex& c) {
+    if (a.y > c.y) std::swap(a, c);
+    if (a.y > b.y) std::swap(a, b);
+    if (b.y > c.y) std::swap(b, c);
+}
+
+// span(y, x1, x2) receives each drawn row already ordered and clipped to clip.x1..clip.x2.
+template <class Span>
+void FlatTriangle(Vertex a, Vertex b, Vertex c, const Rect& clip, Span&& span) {
+    SortByY(a, b, c);
+    const int xmin = std::min({a.x, b.x, c.x});
+    const int xmax = std::max({a.x, b.x, c.x});
+    if (xmax < clip.x1 || xmin > clip.x2 || c.y < clip.y1 || a.y > clip.y2) return;
+    const int last = c.y > clip.y2 ? clip.y2 : c.y - 1;
+    int shortSlope = a.y == b.y ? 0 : (b.x - a.x) * 64 / (b.y - a.y);
+    const int longSlope = a.y == c.y ? 0 : (c.x - a.x) * 64 / (c.y - a.y);
+    int shortPos = (a.x - xmin) * 64;
+    int longPos = shortPos;
+    for (int y = a.y; y <= last; ++y) {
+        if (y == b.y) {
+            shortPos = (b.x - xmin) * 64;
+            shortSlope = (c.x - b.x) * 64 / (c.y == b.y ? 1 : c.y - b.y);
+        }
+        shortPos += shortSlope;
+        longPos += longSlope;
+        if (y < clip.y1) continue;
+        int x1 = xmin + shortPos / 64;
+        int x2 = xmin + longPos / 64;
+        if (x1 > x2) std::swap(x1, x2);
+        x1 = std::max<int>(x1, clip.x1);
+        x2 = std::min<int>(x2, clip.x2);
+        if (x1 <= x2) span(y, x1, x2);
+    }
+}
+
+// run(y, x1, x2, colour88, step88) receives each drawn row clipped to clip.x1..clip.x2: pixel x1
+// takes colour88 / 256 and each next pixel adds step88 (8.8 fixed point).
+template <int Frac, class Run>
+void SmoothTriangle(Vertex a, Vertex b, Vertex c, const Rect& clip, Run&& run) {
+    SortByY(a, b, c);
+    const int xLongAtMiddle =
+        a.y == c.y ? c.x : c.x + static_cast<int>(int64_t{b.y - c.y} * (c.x - a.x) / (c.y - a.y));
+    const bool longIsLeft = xLongAtMiddle < b.x;
+    const int xmin = std::min({a.x, b.x, c.x});
+    const int xmax = std::max({a.x, b.x, c.x});
+    if (xmax < clip.x1 || xmin > clip.x2 || c.y < clip.y1 || a.y > clip.y2) return;
+    const int last = c.y > clip.y2 ? clip.y2 : c.y - 1;
+    auto divisor = [](int d) { return d == 0 ? 1 : d; };
+
+    int shortSlope = a.y == b.y ? 0 : (b.x - a.x) * Frac / (b.y - a.y);
+    const int longSlope = a.y == c.y ? 0 : (c.x - a.x) * Frac / (c.y - a.y);
+    int shortPos = (a.x - xmin) * Frac;
+    int longPos = shortPos;
+    int shortColour = a.c * 65536;
+    int longColour = shortColour;
+    int shortColourStep = (b.c - a.c) * 65536 / divisor(b.y - a.y);
+    const int longColourStep = (c.c - a.c) * 65536 / divisor(c.y - a.y);
+    for (int y = a.y; y <= last; ++y) {
+        if (y == b.y) {
+            shortPos = (b.x - xmin) * Frac;
+            shortSlope = (c.x - b.x) * Frac / divisor(c.y - b.y);
+            shortColour = b.c * 65536;
+            shortColourStep = (c.c - b.c) * 65536 / divisor(c.y - b.y);
+        }
+        shortPos += shortSlope;
+        longPos += longSlope;
+        shortColour += shortColourStep;
+        longColour += longColourStep;
+        if (y < clip.y1) continue;
+        const int leftPos = longIsLeft ? longPos : shortPos;
+        const int rightPos = longIsLeft ? shortPos : longPos;
+        const int xl = xmin + leftPos / Frac;
+        const int xr = xmin + rightPos / Frac;
+        if (xr < xl) continue;  // the edges crossed by rounding: nothing between them
+        const int left = (longIsLeft ? longColour : shortColour) / 256;
+        const int right = (longIsLeft ? shortColour : longColour) / 256;
+        const int step = (right - left) / (xr - xl + 1);
+        const int x1 = std::max<int>(xl, clip.x1);
+        const int x2 = std::min<int>(xr, clip.x2);
+        if (x1 <= x2) run(y, x1, x2, left, step);
+    }
+}
+
+}  // namespace plain
+
 // ---- pixels -----------------------------------------------------------------------------------
 
 inline uint64_t FramebufferDigest() {
@@ -285,7 +401,7 @@ inline uint8_t& ScreenByte(int x, int y) {
 inline void ReferenceFillTriangle(int x1, int y1, int x2, int y2, int x3, int y3) {
     Rect clip;
     if (!DrawableClip(clip)) return;
-    scan::FlatTriangle({x1, y1, 0}, {x2, y2, 0}, {x3, y3, 0}, clip, [](int y, int a, int b) {
+    plain::FlatTriangle({x1, y1, 0}, {x2, y2, 0}, {x3, y3, 0}, clip, [](int y, int a, int b) {
         for (int x = a; x <= b; ++x) ReferencePlot(ScreenByte(x, y), FillColour, false);
     });
 }
@@ -299,9 +415,9 @@ inline void ReferenceFillTriangleSmooth(int x1, int y1, int x2, int y2, int x3, 
             ReferencePlot(ScreenByte(x, y), uint8_t(colour / 256), false);
     };
     if (DriverKind == dkPlanar16) {
-        scan::SmoothTriangle<128>({x1, y1, c1}, {x2, y2, c2}, {x3, y3, c3}, clip, run);
+        plain::SmoothTriangle<128>({x1, y1, c1}, {x2, y2, c2}, {x3, y3, c3}, clip, run);
     } else {
-        scan::SmoothTriangle<64>({x1, y1, c1}, {x2, y2, c2}, {x3, y3, c3}, clip, run);
+        plain::SmoothTriangle<64>({x1, y1, c1}, {x2, y2, c2}, {x3, y3, c3}, clip, run);
     }
 }
 
@@ -331,7 +447,7 @@ class RenderExactness : public ::testing::Test {
 
 struct ProjectionCase {
     const char* name;
-    int model;  // 0 the sphere, 1 the scatter
+    int model;  // 0 the sphere, 1 the scatter, 2 the truncation boundaries
     long double ax, ay, az, tx, ty, tz;
     int32_t panX, panY;
     int16_t cx, cy;
@@ -343,6 +459,7 @@ struct ProjectionCase {
 inline std::unique_ptr<Model> MakeModel(int which) {
     for (int i = 0; i < kAttributeCount; ++i) AttributeTable[size_t(i)].ColourIndex = uint8_t(1 + i * 37);
     AttributeTable[19].ColourIndex = 254;
+    if (which == 2) return TruncationBoundaries();
     return which == 0 ? Sphere(70, 61, 100, 150) : Scatter(7);
 }
 
@@ -355,6 +472,7 @@ TEST_F(RenderExactness, ProjectionStoresWhatTheStraightforwardEvaluationGives) {
         {"scatter identity", 1, 0, 0, 0, 0, 0, 0, 0, 0, 320, 240, 0},
         {"scatter turned", 1, -0.3L, 1.1L, 0.2L, 3, -4, 250, 0, 0, 512, 384, 0},
         {"scatter close", 1, 2.0L, 0.5L, -1.0L, 0.5L, 0.25L, 2, -5, 9, 100, 50, 0},
+        {"truncation boundaries", 2, 0, 0, 0, 0, 0, 0, 0, 0, 512, 384, 0},
         {"scatter far", 1, 0.7L, 0.7L, 0.7L, 0, 0, 100000, 0, 0, 512, 384, 0},
     };
     for (const ProjectionCase& c : cases) {
@@ -394,7 +512,7 @@ TEST_F(RenderExactness, ProjectionMatchesOverRandomViews) {
     auto model = Scatter(11);
     std::mt19937 rng(5);
     auto angle = [&] { return Real((long double)(rng() % 62832) / 10000.0L); };
-    for (int round = 0; round < 40; ++round) {
+    for (int round = 0; round < 400; ++round) {
         const long double distance = (long double)(rng() % 4000) / 7.0L;
         BuildTransform(model->ViewMatrix, angle(), angle(), angle(), Real(int(rng() % 41) - 20),
                        Real(int(rng() % 41) - 20), Real(distance));
