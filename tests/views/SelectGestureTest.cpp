@@ -1,8 +1,14 @@
 // The Select tool: the handle hit test, the edge arithmetic, the transforms the drags hand over,
 // and the gestures played through the event loop (box selection, vertex drag, move, resize,
 // rotation, copies, cancelling).
-#include <cmath>
+#include <unistd.h>
 
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "tests/host/PngDecode.h"
 #include "tests/views/ViewsTestSupport.h"
 #include "views/SelectGesture.h"
 
@@ -336,4 +342,52 @@ TEST_F(SelectTest, VertexDragLeavesItsOldPlaceAndJoinsMarkedUntilTheRedraw) {
     EXPECT_EQ(Pixel(160, 150), kViewBackgroundColour ^ kGestureColour);
     // The moving marker is gone.
     EXPECT_EQ(Pixel(158, 143), kViewBackgroundColour);
+}
+
+namespace {
+
+// The screen as 8-bit RGB of a palette index, as the screenshot shows it.
+std::array<uint8_t, 3> ShownColour(uint8_t index) {
+    std::array<uint8_t, 3> c{};
+    for (int k = 0; k < 3; ++k) {
+        const uint8_t v = kDefaultPalette[index * 3 + k];
+        c[k] = uint8_t((v << 2) | (v >> 4));
+    }
+    return c;
+}
+
+}  // namespace
+
+TEST_F(SelectTest, MovePreviewShowsOneDottedBoxPerCopyStep) {
+    AppState.CopiesCount = 4;
+    DrawView(view);
+    const std::string shot =
+        (std::filesystem::temp_directory_path() / ("vorlin-views-" + std::to_string(::getpid()) + ".png"))
+            .string();
+    // Mid-drag, 40 pixels to the right of the press.
+    Drag(200, 180, 240, 180,
+         "wait 60\nshot " + shot + "\npress right\nwait 10\nrelease right\nrelease left\n");
+    std::ifstream in(shot, std::ios::binary);
+    const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::filesystem::remove(shot);
+    png_test::Picture picture;
+    std::string error;
+    ASSERT_TRUE(png_test::DecodePng(file, picture, error)) << error;
+    const std::array<uint8_t, 3> xored = ShownColour(kViewBackgroundColour ^ kXorLayerColour);
+    auto columnMarked = [&](int x) {
+        for (int y = 182; y <= 192; ++y) {  // below the origin mark, inside every box
+            const size_t at = (size_t(y) * picture.width + x) * 3;
+            if (picture.rgb[at] == xored[0] && picture.rgb[at + 1] == xored[1] &&
+                picture.rgb[at + 2] == xored[2])
+                return true;
+        }
+        return false;
+    };
+    // The box at the press, grown by 3, then three steps of 10 pixels towards the dragged place.
+    for (int x : {177, 187, 197, 207}) EXPECT_TRUE(columnMarked(x)) << "no dotted box edge at x = " << x;
+    for (int x : {183, 193, 203, 217, 219}) EXPECT_FALSE(columnMarked(x)) << "unexpected line at x = " << x;
+    // The solid frame at the dragged place, 8 pixels outside it.
+    EXPECT_TRUE(columnMarked(212));
+    ASSERT_EQ(sink.commands.size(), 1u);
+    EXPECT_EQ(sink.commands[0].code, cmCopyByGesture);
 }
