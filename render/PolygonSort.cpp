@@ -1,5 +1,6 @@
 #include "render/PolygonSort.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -48,26 +49,69 @@ int64_t OrderKey(const Real48& r) {
 
 }  // namespace
 
+namespace {
+
+struct Entry {
+    int64_t key;
+    uint16_t place;
+};
+
+// Sorts by key when no two keys are equal, answering false (and leaving the order unspecified)
+// when two are. Distinct keys have one ascending order, so any sort gives the order the
+// quicksort gives. Insertion suits the usual case, the order of the previous redraw of a view
+// turned a little; when that takes too many moves the rest goes to std::sort.
+bool SortDistinct(Entry* e, int count) {
+    int64_t moves = 0;
+    const int64_t budget = int64_t{count} * 16;
+    int k = 1;
+    for (; k < count && moves <= budget; ++k) {
+        const Entry entry = e[k];
+        int at = k;
+        while (at > 0 && e[at - 1].key > entry.key) {
+            e[at] = e[at - 1];
+            --at;
+        }
+        moves += k - at;
+        e[at] = entry;
+    }
+    if (k < count) std::sort(e, e + count, [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    for (int i = 1; i < count; ++i)
+        if (e[i - 1].key == e[i].key) return false;
+    return true;
+}
+
+}  // namespace
+
 void SortPolygonsByDepth(Model& model) {
     // The sort runs on small (key, place) pairs and moves the records once at the end: the
     // exchanges depend only on the comparisons, so the order is the one that exchanging the
     // records themselves gives. The buffers grow to the largest model once and are reused.
-    struct Entry {
-        int64_t key;
-        uint16_t place;
-    };
     static std::vector<Entry> entries;
+    static std::vector<Entry> original;
     static std::vector<ModelPolygon> polygons;
     static std::vector<Real48> depths;
     const int count = model.PolygonCount;
     if (count < 2) return;
     entries.resize(size_t(count));
-    for (int k = 0; k < count; ++k) entries[size_t(k)] = {OrderKey(model.PolygonDepth[k]), uint16_t(k)};
+    bool ascending = true;
+    for (int k = 0; k < count; ++k) {
+        entries[size_t(k)] = {OrderKey(model.PolygonDepth[k]), uint16_t(k)};
+        if (k > 0 && entries[size_t(k - 1)].key >= entries[size_t(k)].key) ascending = false;
+    }
+    // Keys already strictly ascending: the quicksort exchanges nothing but each middle element
+    // with itself.
+    if (ascending) return;
+    original = entries;
     Entry* e = entries.data();
-    auto keyAt = [e](int k) { return e[k].key; };
-    auto less = [](int64_t a, int64_t b) { return a < b; };
-    auto exchange = [e](int a, int b) { std::swap(e[a], e[b]); };
-    QuickSort(0, count - 1, less, exchange, keyAt);
+    if (!SortDistinct(e, count)) {
+        // Equal keys: their order is the one the quicksort's exchanges leave.
+        entries = original;
+        e = entries.data();
+        auto keyAt = [e](int k) { return e[k].key; };
+        auto less = [](int64_t a, int64_t b) { return a < b; };
+        auto exchange = [e](int a, int b) { std::swap(e[a], e[b]); };
+        QuickSort(0, count - 1, less, exchange, keyAt);
+    }
 
     polygons.assign(model.Polygons.get(), model.Polygons.get() + count);
     depths.assign(model.PolygonDepth.get(), model.PolygonDepth.get() + count);

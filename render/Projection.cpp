@@ -100,8 +100,7 @@ bool DecidedDepth(double v, double sum, uint64_t& word) {
     const int32_t distance = std::min(low > 0x1000 ? low - 0x1000 : 0x1000 - low, low + 0x800);
     // distance units of 2^(e - 52) with 2^e > |v| / 2 must exceed sum * 2^-49.
     if (!(sum * 32 < double(distance) * std::fabs(v))) return false;
-    const uint64_t significand = uint64_t{1} << 63 | (bits << 11 & ~(uint64_t{1} << 63));
-    word = Real48::PackWord((bits >> 63) != 0, field - 1023, significand);
+    word = Real48::FromDoubleWord(v);
     return true;
 }
 
@@ -222,21 +221,38 @@ void ComputePolygonDepths(Model& model) {
         for (int p = 0; p < model.PolygonCount; ++p) {
             const ModelPolygon& polygon = polygons[p];
             const int n = polygon.VertexCount;
+            uint64_t word;
+            if (n == 4 || n == 2) {
+                // Stored depths are multiples of 2^(e - 39) below 2^(e + 1); when the exponents
+                // of four of them differ by at most 11, every partial sum is exact in a double,
+                // so the extended sum is that same number. Halving or quartering it is exact.
+                const uint64_t w0 = depths[polygon.Vertices[0]].Word(),
+                               w1 = depths[polygon.Vertices[1]].Word();
+                uint64_t w2 = 0, w3 = 0;
+                if (n == 4) {
+                    w2 = depths[polygon.Vertices[2]].Word();
+                    w3 = depths[polygon.Vertices[3]].Word();
+                }
+                const int e0 = int(w0 & 0xFF), e1 = int(w1 & 0xFF);
+                const int e2 = n == 4 ? int(w2 & 0xFF) : e0, e3 = n == 4 ? int(w3 & 0xFF) : e0;
+                const int low = std::min(std::min(e0, e1), std::min(e2, e3));
+                const int high = std::max(std::max(e0, e1), std::max(e2, e3));
+                if (low != 0 && high - low <= 11) {
+                    const double sum = n == 4 ? Real48::WordToDouble(w0) + Real48::WordToDouble(w1) +
+                                                    Real48::WordToDouble(w2) + Real48::WordToDouble(w3)
+                                              : Real48::WordToDouble(w0) + Real48::WordToDouble(w1);
+                    word = Real48::FromDoubleWord(-sum * (n == 4 ? 0.25 : 0.5));
+                    std::memcpy(keys[p].bytes, &word, 6);
+                    continue;
+                }
+            }
+            if (n == 0) {
+                keys[p] = kReal48Zero;
+                continue;
+            }
             long double sum = 0;
             for (int k = 0; k < n && k < 4; ++k) sum += depths[polygon.Vertices[k]].ToDouble();
-            // Dividing by 4 or 2 only changes the exponent, so multiplying by the exact
-            // reciprocal gives the same extended result; a count of 3 (or any other) divides.
-            long double key;
-            if (n == 4) {
-                key = -sum * 0.25L;
-            } else if (n == 2) {
-                key = -sum * 0.5L;
-            } else if (n == 0) {
-                key = 0;
-            } else {
-                key = -sum / (long double)n;
-            }
-            const uint64_t word = Real48::FromExtendedWord(key);
+            word = Real48::FromExtendedWord(-sum / (long double)n);
             std::memcpy(keys[p].bytes, &word, 6);
         }
     }

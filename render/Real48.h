@@ -86,6 +86,8 @@ struct Real48 {
     // The same, giving the six bytes as the low 48 bits of a word, so that a caller that goes on
     // with the stored value keeps it in a register.
     [[gnu::always_inline]] static uint64_t FromExtendedWord(long double x);
+    // FromExtendedWord of a value that is a double, without the trip through extended precision.
+    [[gnu::always_inline]] static uint64_t FromDoubleWord(double x);
     // The value of six bytes given as the low 48 bits of a word; the same as ToDouble.
     static double WordToDouble(uint64_t word) {
         const uint64_t e = word & 0xFF;
@@ -187,6 +189,19 @@ inline constexpr Real48 kReal48Max = Real48::FromBytes(0xFF, 0xFF, 0xFF, 0xFF, 0
         }
     }
     return PackWord(negative, exponent, significand);
+}
+
+[[gnu::always_inline]] inline uint64_t Real48::FromDoubleWord(double x) {
+    const uint64_t bits = std::bit_cast<uint64_t>(x);
+    const bool negative = (bits >> 63) != 0;
+    const int32_t field = int32_t((bits >> 52) & 0x7FF);
+    if (field == 0x7FF) {
+        RealOverflow = true;
+        if ((bits << 12) != 0) return 0;
+        return negative ? kReal48Max.Negated().Word() : kReal48Max.Word();
+    }
+    if (field == 0) return 0;
+    return PackWord(negative, field - 1023, uint64_t(1) << 63 | (bits << 11 & ~(uint64_t(1) << 63)));
 }
 
 [[gnu::always_inline]] inline Real48 Real48::FromExtended(long double x) {
