@@ -131,6 +131,7 @@ bool MainWindow::HandleCommand(Event& event) {
         return true;
     }
     if (HandleFileCommand(event)) return true;
+    if (HandlePanelCommand(event)) return true;
     switch (command) {
         case cmExit:
             ShowMessage(cmCancel, cmQuit, kExitQuestion, kIdExitQuestion, *viewArea);

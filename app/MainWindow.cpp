@@ -6,6 +6,7 @@
 #include "app/AppState.h"
 #include "app/MainMenus.h"
 #include "app/MainWindowParts.h"
+#include "app/ToolPanels.h"
 #include "gfx/DriverTable.h"
 #include "gfx/Primitives.h"
 #include "ui/Button.h"
@@ -42,6 +43,7 @@ MainWindow::MainWindow(const Rect& bounds, Model& model) : Group(bounds) {
     // that Select's starts in front.
     optionStrip = Insert(*this, std::make_unique<Group>(layout.optionStrip));
     optionStrip->options |= ofAllKeys;
+    BuildToolPanels(*optionStrip, MenuBarShare(menuBar->bounds), *currentEditView, toolPanels);
     BuildLeftColumn(layout);
 }
 

@@ -4,7 +4,8 @@
 // placed too. The layout arithmetic is in MainLayout.h, the menus in MainMenus.h.
 //
 // Files: MainWindow.cpp (construction, drawing), MainCommands.cpp (the commands and keys),
-// FileCommands.cpp (the file dialogs and what their answers do).
+// FileCommands.cpp (the file dialogs and what their answers do), PanelCommands.cpp (the tool
+// panels' and the Surface Attributes dialog's commands).
 #pragma once
 
 #include <array>
@@ -76,6 +77,8 @@ class MainWindow : public Group {
     void OpenFileDialog(std::string_view title, const std::string& directory, std::string_view mask,
                         uint16_t okCommand, int16_t id);
     bool HandleKey();
+    // The commands of the tool panels and the Surface Attributes dialog (PanelCommands.cpp).
+    bool HandlePanelCommand(Event& event);
     void ToggleShowAllNodes();
     void ToggleGrid();
     void UpdateCoordinates(View* sender);
