@@ -17,23 +17,26 @@ struct Vertex {
     int x, y, c;
 };
 
-// ceil(2^32 / d) for the span widths d = 1 .. kShortSpan - 1 (entry 0 unused).
-inline constexpr int kShortSpan = 1024;
-struct SpanReciprocals {
-    uint64_t of[kShortSpan] = {};
-    constexpr SpanReciprocals() {
-        for (int d = 1; d < kShortSpan; ++d) of[d] = ((uint64_t{1} << 32) + uint64_t(d) - 1) / uint64_t(d);
+// ceil(2^32 / d) for d = 1 .. kShortDivisor - 1 (entry 0 unused).
+inline constexpr int kShortDivisor = 1024;
+struct Reciprocals {
+    uint64_t of[kShortDivisor] = {};
+    constexpr Reciprocals() {
+        for (int d = 1; d < kShortDivisor; ++d) of[d] = ((uint64_t{1} << 32) + uint64_t(d) - 1) / uint64_t(d);
     }
 };
-inline constexpr SpanReciprocals kSpanReciprocals{};
+inline constexpr Reciprocals kReciprocals{};
 
-// n / d truncated toward zero, for d >= 1. A row's colour step divides once per row; for the
-// usual short rows and colour differences (|n| < 2^17, d < 1024, so |n| * d < 2^32) the
-// multiplication by the rounded-up reciprocal gives exactly the quotient.
-inline int DivideByWidth(int n, int d) {
+// n / d truncated toward zero. The scans divide per triangle (slopes, colour steps) and per
+// smooth row; for the usual small triangles |n| * d <= 2^32 with d below 1024, and then the
+// product with the rounded-up reciprocal gives exactly the quotient (its excess, below
+// |n| * d / 2^32 / d, never reaches the next multiple). Anything else divides.
+inline int Divide(int n, int d) {
     const uint32_t magnitude = n < 0 ? 0u - uint32_t(n) : uint32_t(n);
-    if (d >= kShortSpan || magnitude >= (1u << 17)) return n / d;
-    const int q = static_cast<int>((uint64_t{magnitude} * kSpanReciprocals.of[d]) >> 32);
+    if (d < 1 || d >= kShortDivisor || (magnitude >> 31) != 0 ||
+        uint64_t{magnitude} * uint64_t(d) > (uint64_t{1} << 32))
+        return n / d;
+    const int q = static_cast<int>((uint64_t{magnitude} * kReciprocals.of[d]) >> 32);
     return n < 0 ? -q : q;
 }
 
@@ -51,14 +54,14 @@ void FlatTriangle(Vertex a, Vertex b, Vertex c, const Rect& clip, Span&& span) {
     const int xmax = std::max({a.x, b.x, c.x});
     if (xmax < clip.x1 || xmin > clip.x2 || c.y < clip.y1 || a.y > clip.y2) return;
     const int last = c.y > clip.y2 ? clip.y2 : c.y - 1;
-    int shortSlope = a.y == b.y ? 0 : (b.x - a.x) * 64 / (b.y - a.y);
-    const int longSlope = a.y == c.y ? 0 : (c.x - a.x) * 64 / (c.y - a.y);
+    int shortSlope = a.y == b.y ? 0 : Divide((b.x - a.x) * 64, b.y - a.y);
+    const int longSlope = a.y == c.y ? 0 : Divide((c.x - a.x) * 64, c.y - a.y);
     int shortPos = (a.x - xmin) * 64;
     int longPos = shortPos;
     for (int y = a.y; y <= last; ++y) {
         if (y == b.y) {
             shortPos = (b.x - xmin) * 64;
-            shortSlope = (c.x - b.x) * 64 / (c.y == b.y ? 1 : c.y - b.y);
+            shortSlope = Divide((c.x - b.x) * 64, c.y == b.y ? 1 : c.y - b.y);
         }
         shortPos += shortSlope;
         longPos += longSlope;
@@ -86,20 +89,20 @@ void SmoothTriangle(Vertex a, Vertex b, Vertex c, const Rect& clip, Run&& run) {
     const int last = c.y > clip.y2 ? clip.y2 : c.y - 1;
     auto divisor = [](int d) { return d == 0 ? 1 : d; };
 
-    int shortSlope = a.y == b.y ? 0 : (b.x - a.x) * Frac / (b.y - a.y);
-    const int longSlope = a.y == c.y ? 0 : (c.x - a.x) * Frac / (c.y - a.y);
+    int shortSlope = a.y == b.y ? 0 : Divide((b.x - a.x) * Frac, b.y - a.y);
+    const int longSlope = a.y == c.y ? 0 : Divide((c.x - a.x) * Frac, c.y - a.y);
     int shortPos = (a.x - xmin) * Frac;
     int longPos = shortPos;
     int shortColour = a.c * 65536;
     int longColour = shortColour;
-    int shortColourStep = (b.c - a.c) * 65536 / divisor(b.y - a.y);
-    const int longColourStep = (c.c - a.c) * 65536 / divisor(c.y - a.y);
+    int shortColourStep = Divide((b.c - a.c) * 65536, divisor(b.y - a.y));
+    const int longColourStep = Divide((c.c - a.c) * 65536, divisor(c.y - a.y));
     for (int y = a.y; y <= last; ++y) {
         if (y == b.y) {
             shortPos = (b.x - xmin) * Frac;
-            shortSlope = (c.x - b.x) * Frac / divisor(c.y - b.y);
+            shortSlope = Divide((c.x - b.x) * Frac, divisor(c.y - b.y));
             shortColour = b.c * 65536;
-            shortColourStep = (c.c - b.c) * 65536 / divisor(c.y - b.y);
+            shortColourStep = Divide((c.c - b.c) * 65536, divisor(c.y - b.y));
         }
         shortPos += shortSlope;
         longPos += longSlope;
@@ -113,7 +116,7 @@ void SmoothTriangle(Vertex a, Vertex b, Vertex c, const Rect& clip, Run&& run) {
         if (xr < xl) continue;  // the edges crossed by rounding: nothing between them
         const int left = (longIsLeft ? longColour : shortColour) / 256;
         const int right = (longIsLeft ? shortColour : longColour) / 256;
-        const int step = DivideByWidth(right - left, xr - xl + 1);
+        const int step = Divide(right - left, xr - xl + 1);
         const int x1 = std::max<int>(xl, clip.x1);
         const int x2 = std::min<int>(xr, clip.x2);
         if (x1 <= x2) run(y, x1, x2, left, step);
