@@ -77,13 +77,16 @@ inline uint8_t* PixelAddress(int x, int y) {
 inline void FillBytes(uint8_t* p, int n, uint8_t c) {
     const uint64_t word = uint64_t{c} * 0x0101010101010101ull;
     if (n >= 8) {
-        if (n > 64) {
+        if (n > 32) {
             std::memset(p, c, static_cast<size_t>(n));
             return;
         }
-        uint8_t* const last = p + (n - 8);
-        for (; p < last; p += 8) std::memcpy(p, &word, 8);
-        std::memcpy(last, &word, 8);
+        if (n > 16) {
+            std::memcpy(p + 8, &word, 8);
+            std::memcpy(p + (n - 16), &word, 8);
+        }
+        std::memcpy(p, &word, 8);
+        std::memcpy(p + (n - 8), &word, 8);
     } else if (n >= 4) {
         std::memcpy(p, &word, 4);
         std::memcpy(p + (n - 4), &word, 4);
