@@ -36,10 +36,13 @@ void FillRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 void FillTriangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3) {
     Rect clip;
     if (!DrawableClip(clip)) return;
+    // The colour and the framebuffer are read once: the pixel stores could alias the globals.
     const uint8_t fill = Colour4(FillColour);
+    uint8_t* const base = VideoMemory;
+    const ptrdiff_t pitch = VideoPitch;
     WithOp(CurrentOp(), [&]<Op op>() {
         scan::FlatTriangle({x1, y1, 0}, {x2, y2, 0}, {x3, y3, 0}, clip,
-                           [&](int y, int a, int b) { Run<op>(PixelAddress(a, y), b - a + 1, fill); });
+                           [=](int y, int a, int b) { Run<op>(base + y * pitch + a, b - a + 1, fill); });
     });
 }
 
@@ -49,10 +52,12 @@ void FillTriangleSmooth(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t 
                         uint8_t c2, uint8_t c3) {
     Rect clip;
     if (!DrawableClip(clip)) return;
+    uint8_t* const base = VideoMemory;
+    const ptrdiff_t pitch = VideoPitch;
     WithOp(CurrentOp(), [&]<Op op>() {
         scan::SmoothTriangle<128>({x1, y1, c1}, {x2, y2, c2}, {x3, y3, c3}, clip,
-                                  [&](int y, int a, int b, int colour, int step) {
-                                      uint8_t* p = PixelAddress(a, y);
+                                  [=](int y, int a, int b, int colour, int step) {
+                                      uint8_t* p = base + y * pitch + a;
                                       for (int x = a; x <= b; ++x, colour += step) {
                                           Apply<op>(*p++, Colour4(static_cast<uint8_t>(colour / 256)));
                                       }

@@ -46,9 +46,11 @@ inline void SortByY(Vertex& a, Vertex& b, Vertex& c) {
     if (b.y > c.y) std::swap(b, c);
 }
 
-// span(y, x1, x2) receives each drawn row already ordered and clipped to clip.x1..clip.x2.
+// span(y, x1, x2) receives each drawn row already ordered and clipped to clip.x1..clip.x2. The
+// clip comes by value: the callers' pixel stores cannot alias a copy, so its sides stay in
+// registers across the rows.
 template <class Span>
-void FlatTriangle(Vertex a, Vertex b, Vertex c, const Rect& clip, Span&& span) {
+void FlatTriangle(Vertex a, Vertex b, Vertex c, const Rect clip, Span&& span) {
     SortByY(a, b, c);
     const int xmin = std::min({a.x, b.x, c.x});
     const int xmax = std::max({a.x, b.x, c.x});
@@ -78,7 +80,7 @@ void FlatTriangle(Vertex a, Vertex b, Vertex c, const Rect& clip, Span&& span) {
 // run(y, x1, x2, colour88, step88) receives each drawn row clipped to clip.x1..clip.x2: pixel x1
 // takes colour88 / 256 and each next pixel adds step88 (8.8 fixed point).
 template <int Frac, class Run>
-void SmoothTriangle(Vertex a, Vertex b, Vertex c, const Rect& clip, Run&& run) {
+void SmoothTriangle(Vertex a, Vertex b, Vertex c, const Rect clip, Run&& run) {
     SortByY(a, b, c);
     const int xLongAtMiddle =
         a.y == c.y ? c.x : c.x + static_cast<int>(int64_t{b.y - c.y} * (c.x - a.x) / (c.y - a.y));
