@@ -157,6 +157,28 @@ void PerspectiveFrame(benchmark::State& state, uint16_t displayMode) {
     Report(state, frame, start);
 }
 
+// The flat-shaded frame while the view turns a little between frames, as it does while the
+// mouse drags it: the painter's sort then starts from an order that is no longer sorted.
+void BM_PerspectiveFlatTurning(benchmark::State& state) {
+    Frame frame;
+    if (!Prepare(state, frame)) return;
+    Model& model = *frame.model;
+    int step = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        const int turn = step++ % 64;
+        BuildTransform(model.ViewMatrix, Real(0.4), Real(0.7L + 0.01L * (turn < 32 ? turn : 64 - turn)),
+                       Real(0), Real(0), Real(0), Real(150));
+        FillColour = 0;
+        Driver.ClearScreen();
+        ProjectPerspective(frame.cx, frame.cy, model);
+        DrawPolygons(dmFlatShaded, model);
+        DrawMarkers(false, model);
+        benchmark::ClobberMemory();
+    }
+    Report(state, frame, start);
+}
+
 void BM_PerspectiveDots(benchmark::State& state) {
     PerspectiveFrame(state, dmDots);
 }
@@ -204,6 +226,7 @@ RENDER_BENCHMARK(BM_PerspectiveHiddenLines);
 RENDER_BENCHMARK(BM_PerspectiveByAttribute);
 RENDER_BENCHMARK(BM_PerspectiveFlat);
 RENDER_BENCHMARK(BM_PerspectiveSmooth);
+RENDER_BENCHMARK(BM_PerspectiveFlatTurning);
 RENDER_BENCHMARK(BM_FlatViewFrame);
 
 }  // namespace

@@ -56,13 +56,38 @@ struct Entry {
     uint16_t place;
 };
 
+// Ascending by key, least significant 11 bits first, each pass stable; passes in which every
+// key has the same digit are skipped. The keys are offset so that they compare as unsigned.
+void RadixSort(Entry* e, int count) {
+    static std::vector<Entry> spare;
+    spare.resize(size_t(count));
+    Entry* from = e;
+    Entry* to = spare.data();
+    constexpr uint64_t kFlip = uint64_t{1} << 63;
+    for (int shift = 0; shift < 64; shift += 11) {
+        int counts[2048] = {};
+        for (int k = 0; k < count; ++k) ++counts[(uint64_t(from[k].key) ^ kFlip) >> shift & 2047];
+        if (counts[(uint64_t(from[0].key) ^ kFlip) >> shift & 2047] == count) continue;
+        int at = 0;
+        for (int& c : counts) {
+            const int n = c;
+            c = at;
+            at += n;
+        }
+        for (int k = 0; k < count; ++k)
+            to[counts[(uint64_t(from[k].key) ^ kFlip) >> shift & 2047]++] = from[k];
+        std::swap(from, to);
+    }
+    if (from != e) std::copy(from, from + count, e);
+}
+
 // Sorts by key when no two keys are equal, answering false (and leaving the order unspecified)
 // when two are. Distinct keys have one ascending order, so any sort gives the order the
-// quicksort gives. Insertion suits the usual case, the order of the previous redraw of a view
-// turned a little; when that takes too many moves the rest goes to std::sort.
+// quicksort gives. Insertion suits a view turned only a little since the last redraw; when that
+// takes too many moves the rest goes to a radix sort.
 bool SortDistinct(Entry* e, int count) {
     int64_t moves = 0;
-    const int64_t budget = int64_t{count} * 16;
+    const int64_t budget = int64_t{count} * 2;
     int k = 1;
     for (; k < count && moves <= budget; ++k) {
         const Entry entry = e[k];
@@ -74,7 +99,7 @@ bool SortDistinct(Entry* e, int count) {
         moves += k - at;
         e[at] = entry;
     }
-    if (k < count) std::sort(e, e + count, [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    if (k < count) RadixSort(e, count);
     for (int i = 1; i < count; ++i)
         if (e[i - 1].key == e[i].key) return false;
     return true;

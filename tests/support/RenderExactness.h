@@ -531,14 +531,19 @@ TEST_F(RenderExactness, ProjectionMatchesOverRandomViews) {
     }
 }
 
-// The depth keys and the painter's order after DrawPolygons, twice (the second redraw sorts the
-// order the first one left, as the perspective view does).
+// The depth keys and the painter's order after DrawPolygons, redrawn as the perspective view
+// does (each redraw sorts the order the last one left).
 TEST_F(RenderExactness, DepthKeysAndOrderMatchTheRecordQuicksort) {
     ASSERT_TRUE(Select(1));
     for (int which = 0; which < 2; ++which) {
         SCOPED_TRACE(which == 0 ? "sphere" : "scatter");
         auto model = MakeModel(which);
-        for (int redraw = 0; redraw < 2; ++redraw) {
+        std::mt19937 rng{3};
+        // Redraws from the order the last one left, turned (1) and shuffled (2), so that every
+        // way the sort can take is taken.
+        for (int redraw = 0; redraw < 3; ++redraw) {
+            if (redraw == 2)
+                std::shuffle(model->Polygons.get(), model->Polygons.get() + model->PolygonCount, rng);
             ProjectPerspective(320, 240, *model);
             std::vector<ModelPolygon> polygons(model->Polygons.get(),
                                                model->Polygons.get() + model->PolygonCount);
