@@ -67,12 +67,13 @@ SurfaceDialog::SurfaceDialog(int x, int y, EditView& view) : view(view) {
     const int x1 = bounds.x1, x2 = bounds.x2, y2 = bounds.y2;
     const int y0 = bounds.y1 + kTitleBarHeight;
     const int hw = HalfWidth(bounds);
-    // The latches start released whatever the flags are: each press toggles one bit.
+    // Each latch shows its flag as the dialog finds it, so that pressed always means set.
     const int flagX[4] = {x1 + 5, x1 + hw, x1 + 5, x1 + hw};
     const int flagY[4] = {y0 + 10, y0 + 10, y0 + 30, y0 + 30};
     for (int i = 0; i < 4; ++i) {
         flagButtons[i] = Insert(*this, std::make_unique<TextButton>(flagX[i], flagY[i], 8, 8, 4, 1, bkLatch,
                                                                     0, kFlagToggles[i].command, ""));
+        if ((AppState.CurrentFlags & kFlagToggles[i].flag) != 0) flagButtons[i]->drawFlags |= bdPressed;
     }
     Insert(*this,
            std::make_unique<TextButton>(x2 - 65, y0 + 45, 60, 20, 4, 1, bkRelease, 2, cmApplyFlags, "Apply"));

@@ -96,6 +96,19 @@ TEST_F(SurfaceDialogTest, EachLatchTogglesItsFlag) {
     EXPECT_EQ(FlagOfToggle(cmApplyFlags), 0);
 }
 
+TEST_F(SurfaceDialogTest, LatchesOpenShowingTheFlagsAsTheyAre) {
+    AppState.CurrentFlags = pfClosed | pfSmooth | pfOutline;
+    SurfaceDialog* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    // Abs. Colour, OutLined, Smooth Shaded, Double Sided.
+    const bool pressed[4] = {false, true, true, false};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(dialog->flagButtons[i]->IsPressed(), pressed[i]) << i;
+    // Pressing a pressed latch clears its flag and releases it.
+    Play(ClickOn(dialog->flagButtons[2]));
+    EXPECT_EQ(AppState.CurrentFlags, pfClosed | pfOutline);
+    EXPECT_FALSE(dialog->flagButtons[2]->IsPressed());
+}
+
 TEST_F(SurfaceDialogTest, ApplyButtonsGiveTheSelectedPolygonsColourFlagsOrBoth) {
     struct Case {
         uint16_t command;

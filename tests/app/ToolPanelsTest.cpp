@@ -332,3 +332,38 @@ TEST_F(ToolPanelsTest, HeightmapChosenLoadsThePictureOrSaysItIsMissing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ToolPanelsTest, PanelsDrawTheirFaceAndEdgesAndLeaveTheMenuBarItsPart) {
+    const Rect b = window->toolPanels[0]->bounds;
+    const int m = Panel<ToolPanel>(0)->menuBarShare;
+    ASSERT_GT(m, 0);
+    std::vector<uint8_t> before;
+    for (int x = b.x1; x < b.x1 + m - 1; ++x) before.push_back(Pixel(x, b.y1 + 5));
+    for (int tool : {0, 5, 10}) {
+        SCOPED_TRACE(tool);
+        Send(ToolCommand(tool));
+        DrawView(window->optionStrip);
+        // The chequered face, where no control lies: colours 4 and 9 by the pattern's parity.
+        for (int x = b.x2 - 12; x < b.x2 - 2; ++x) {
+            for (int y : {b.y1 + 2, b.y1 + 30}) {
+                const bool set = ((0xAA >> (7 - x % 8)) & 1) != (y % 2);
+                EXPECT_EQ(Pixel(x, y), set ? 4 : 9) << x << "," << y;
+            }
+        }
+        EXPECT_EQ(Pixel(b.x1 + m + 10, b.y1), 5);   // top edge right of the menu bar
+        EXPECT_EQ(Pixel(b.x1 + m, b.y1 + 21), 5);   // the step down beside it
+        EXPECT_EQ(Pixel(b.x1 + 10, b.y1 + 23), 5);  // under the menu bar
+        EXPECT_EQ(Pixel(b.x1, b.y1 + 30), 5);       // left edge
+        EXPECT_EQ(Pixel(b.x1 + 100, b.y2 - 1), 2);
+        EXPECT_EQ(Pixel(b.x1 + 100, b.y2), 1);
+        // The menu bar's part of the top row is untouched (the Grid's first spinner, placed at
+        // 183, reaches one pixel into its last column).
+        std::vector<uint8_t> after;
+        for (int x = b.x1; x < b.x1 + m - 1; ++x) after.push_back(Pixel(x, b.y1 + 5));
+        EXPECT_EQ(after, before);
+    }
+}
+
+}  // namespace
