@@ -45,6 +45,10 @@ bool MainWindow::HandlePanelCommand(Event& event) {
             if (FileExists(name)) {
                 AppState.HeightmapPicture.reset();
                 AppState.HeightmapPicture = LoadPicture(name, kHeightmapPictureMode);
+                // A file that makes no picture is said so, not taken silently as "no heightmap".
+                if (AppState.HeightmapPicture == nullptr) {
+                    ShowMessage(0, 0, kFontErrorNotice, kIdFontError, *viewArea);
+                }
             } else {
                 ShowMessage(0, 0, kFileNotFoundNotice, kIdFileNotFound, *viewArea);
             }

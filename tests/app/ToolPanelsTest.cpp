@@ -2,6 +2,10 @@
 // bound to the settings and held to their ranges, and the panels' own commands.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -10,6 +14,7 @@
 #include "ui/Button.h"
 #include "ui/FileDialog.h"
 #include "ui/IconPalette.h"
+#include "ui/ImageBuffer.h"
 #include "ui/InputLine.h"
 #include "ui/MenuBar.h"
 #include "ui/Spinner.h"
@@ -324,11 +329,27 @@ TEST_F(ToolPanelsTest, HeightmapChosenLoadsThePictureOrSaysItIsMissing) {
         SendCommand(cmHeightmapChosen, window.get(), d, d);
         CloseView(d);
     };
+    AppState.FontDir = "/fonts/";
     send(dir + "warn.pcx");
     ASSERT_NE(AppState.HeightmapPicture, nullptr);
+    EXPECT_EQ(AppState.HeightmapPicture->kind, ikBytePerPixel);
     EXPECT_EQ(ChildWithId(Area(), kIdFileNotFound), nullptr);
+    EXPECT_EQ(ChildWithId(Area(), kIdFontError), nullptr);
+    // The dialog's directory is not kept.
+    EXPECT_EQ(AppState.FontDir, "/fonts/");
     send(dir + "no-such-map.pcx");
     EXPECT_NE(ChildWithId(Area(), kIdFileNotFound), nullptr);
+    EXPECT_NE(AppState.HeightmapPicture, nullptr) << "a missing file keeps the picture";
+    // A file too short for its header gives no picture and says so.
+    const std::string bad = ::testing::TempDir() + "vorlin-bad-map-" + std::to_string(getpid()) + ".pcx";
+    {
+        std::ofstream out(bad, std::ios::binary);
+        out << "PCX";
+    }
+    send(bad);
+    std::remove(bad.c_str());
+    EXPECT_EQ(AppState.HeightmapPicture, nullptr);
+    EXPECT_NE(ChildWithId(Area(), kIdFontError), nullptr);
 }
 
 }  // namespace
