@@ -77,9 +77,15 @@ TEST_F(ExecutorEditing, EachCodeRunsItsOperation) {
         AppState.CurrentFlags = pfSmooth | pfAbsColour;
         CurrentAttribute = 9;
         ExecuteCommand(c.code, 0, *front);
-        if (c.expected.vertices >= 0) EXPECT_EQ(model->VertexCount, c.expected.vertices);
-        if (c.expected.joins >= 0) EXPECT_EQ(model->JoinCount, c.expected.joins);
-        if (c.expected.polygons >= 0) EXPECT_EQ(model->PolygonCount, c.expected.polygons);
+        if (c.expected.vertices >= 0) {
+            EXPECT_EQ(model->VertexCount, c.expected.vertices);
+        }
+        if (c.expected.joins >= 0) {
+            EXPECT_EQ(model->JoinCount, c.expected.joins);
+        }
+        if (c.expected.polygons >= 0) {
+            EXPECT_EQ(model->PolygonCount, c.expected.polygons);
+        }
         c.check();
         EXPECT_TRUE(Notices().empty());
     }

@@ -122,7 +122,9 @@ TEST_F(FileCommandsTest, LoadAndAppendOfAMissingFileSayTheFileWasNotFound) {
         const int16_t id = command == cmLoad ? kIdLoadDialog : kIdAppendDialog;
         FileDialog* dialog = Dialog(id);
         ASSERT_NE(dialog, nullptr);
-        if (command == cmAppend) EXPECT_EQ(dialog->mask, "*.3d");
+        if (command == cmAppend) {
+            EXPECT_EQ(dialog->mask, "*.3d");
+        }
         Choose(*dialog, dir_ + "nothing.3d");
         MessageBox* notice = Box(kIdFileNotFound);
         ASSERT_NE(notice, nullptr);

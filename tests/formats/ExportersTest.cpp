@@ -49,7 +49,9 @@ class ExportersTest : public FormatTest {
         ASSERT_FALSE(text.empty());
         EXPECT_EQ(text.substr(text.size() - 2), "\r\n") << name;
         for (size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '\n') EXPECT_TRUE(i > 0 && text[i - 1] == '\r') << name << " at " << i;
+            if (text[i] == '\n') {
+                EXPECT_TRUE(i > 0 && text[i - 1] == '\r') << name << " at " << i;
+            }
         }
     }
     void AddUnitSquare(uint8_t attribute, uint16_t flags) {

@@ -125,7 +125,9 @@ TEST_F(PaletteHsvTest, RoundTripOfEveryColourKeepsItsExtremes) {
                 ASSERT_EQ(*std::min_element(out.begin(), out.end()), *std::min_element(in.begin(), in.end()))
                     << Colour(r, g, b) << " came back as " << back;
                 for (int k = 0; k < 3; ++k) worstMiddle = std::max(worstMiddle, std::abs(in[k] - out[k]));
-                if (r == g && g == b) ASSERT_EQ(back, Colour(r, g, b));
+                if (r == g && g == b) {
+                    ASSERT_EQ(back, Colour(r, g, b));
+                }
             }
         }
     }

@@ -46,7 +46,9 @@ TEST(PolygonSort, OrdersByAttributeExactlyAsTheRenderersQuicksort) {
         for (int i = 0; i < count; ++i) {
             EXPECT_EQ(model.Polygons[i].Attribute, reference[i].first) << count << ":" << i;
             EXPECT_EQ(model.Polygons[i].Vertices[0], reference[i].second) << count << ":" << i;
-            if (i > 0) EXPECT_LE(model.Polygons[i - 1].Attribute, model.Polygons[i].Attribute);
+            if (i > 0) {
+                EXPECT_LE(model.Polygons[i - 1].Attribute, model.Polygons[i].Attribute);
+            }
         }
     }
 }

@@ -96,9 +96,15 @@ TEST_F(CreationTest, TheCursorPlaneOfEachView) {
         ExpectPoint(p, 30, -10, c.w);
         // Through the view's transform the point lies in the cursor's plane.
         TransformPoint(v.ViewTransform, p);
-        if (c.plane == kPlaneZY) EXPECT_NEAR(D(p.x), 20, 1e-6);
-        if (c.plane == kPlaneXZ) EXPECT_NEAR(D(p.y), -6, 1e-6);
-        if (c.plane == kPlaneXY) EXPECT_NEAR(D(p.z), 9, 1e-6);
+        if (c.plane == kPlaneZY) {
+            EXPECT_NEAR(D(p.x), 20, 1e-6);
+        }
+        if (c.plane == kPlaneXZ) {
+            EXPECT_NEAR(D(p.y), -6, 1e-6);
+        }
+        if (c.plane == kPlaneXY) {
+            EXPECT_NEAR(D(p.z), 9, 1e-6);
+        }
     }
 }
 
