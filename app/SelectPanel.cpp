@@ -1,4 +1,5 @@
 // The Select tool's panel: the mode, connect and kind icons and the copies count.
+#include <algorithm>
 #include <memory>
 
 #include "app/AppState.h"
@@ -6,6 +7,7 @@
 #include "gfx/DriverTable.h"
 #include "ui/IconPalette.h"
 #include "ui/Spinner.h"
+#include "ui/UiFont.h"
 #include "views/EditView.h"
 #include "views/ViewSet.h"
 
@@ -78,10 +80,14 @@ constexpr uint16_t kModeCommands[3] = {cmSelectMoveResize, cmSelectRotate, cmSel
 constexpr uint16_t kConnectCommands[1] = {cmConnectCopies};
 constexpr uint16_t kKindCommands[2] = {cmSelectByRectangle, cmSelectByShape};
 
-// The common part of the titles, "Select: ", ends at this offset; the redraw after a mode change
-// is clipped to the part after it.
+// The redraw after a mode change covers the part of the title after the common "Select: ": from
+// x1 + 69 on with a font of fixed 8-pixel glyphs, from where the proportional interface font
+// ends that prefix otherwise (a fixed 69 would leave pieces of the old title's first letter), to
+// x1 + 160 or the end of the longest title.
+constexpr int kTitleX = 5;
 constexpr int kTitleChangeLeft = 69;
 constexpr int kTitleChangeRight = 160;
+constexpr std::string_view kTitlePrefix = "Select: ";
 
 }  // namespace
 
@@ -149,9 +155,11 @@ void SelectPanel::ChangeMode(uint16_t mode) {
     RedrawAllViews();
     AppState.DrawPasses = dpAll;
     title = std::string(TitleFor(mode));
+    const int left = std::min(kTitleChangeLeft, kTitleX + TextWidth(kTitlePrefix));
+    const int right = std::max(kTitleChangeRight, kTitleX + TextWidth(TitleFor(cmSelectMoveResize)) + 1);
     const Rect clip = ClipRect;
-    ClipRect = Rect{static_cast<int16_t>(bounds.x1 + kTitleChangeLeft), bounds.y1,
-                    static_cast<int16_t>(bounds.x1 + kTitleChangeRight), bounds.y2};
+    ClipRect = Rect{static_cast<int16_t>(bounds.x1 + left), bounds.y1,
+                    static_cast<int16_t>(bounds.x1 + right), bounds.y2};
     DrawView(this);
     ClipRect = clip;
 }

@@ -182,21 +182,25 @@ TEST_F(ToolPanelsTest, SwitchingToRotateReplacesTheHandlesByTheRotateFrame) {
     model.AddVertex(Vector3{Real48(20), Real48(20), Real48(20)});
     model.SelectAll();
     DrawView(window.get());
-    const EditView* front = window->editViews[2];
     const std::vector<uint8_t> before = host::headless::FramebufferRgb(false);
     auto* panel = Panel<SelectPanel>(0);
     ASSERT_NE(panel, nullptr);
     Play(ClickCell(panel->modeIcons, 1));
     const std::vector<uint8_t> rotated = host::headless::FramebufferRgb(false);
-    // The frame inside the Front view changed.
-    bool changed = false;
-    for (int y = front->bounds.y1; y <= front->bounds.y2 && !changed; ++y) {
-        for (int x = front->bounds.x1; x <= front->bounds.x2 && !changed; ++x) {
-            const size_t i = (static_cast<size_t>(y) * 640 + x) * 3;
-            changed = before[i] != rotated[i];
+    // Every flat view shows something else now.
+    for (const EditView* view : window->editViews) {
+        int changed = 0;
+        for (int y = view->bounds.y1; y <= view->bounds.y2; ++y) {
+            for (int x = view->bounds.x1; x <= view->bounds.x2; ++x) {
+                const size_t i = (static_cast<size_t>(y) * 640 + x) * 3;
+                changed += before[i] != rotated[i];
+            }
         }
+        EXPECT_GT(changed, 0) << "plane " << static_cast<int>(view->plane);
     }
-    EXPECT_TRUE(changed);
+    // And what it shows is the rotate frame alone: the screen drawn afresh in that mode is the same.
+    DrawView(window.get());
+    EXPECT_EQ(host::headless::FramebufferRgb(false), rotated);
     // Switching back gives the very same picture: the XOR frame was taken off whole.
     Play(ClickCell(panel->modeIcons, 0));
     EXPECT_EQ(host::headless::FramebufferRgb(false), before);
