@@ -15,6 +15,7 @@
 #include "ui/Input.h"
 #include "ui/InputLine.h"
 #include "ui/MessageBox.h"
+#include "ui/NoticeWindow.h"
 
 bool MainWindow::HandlePanelCommand(Event& event) {
     switch (event.command) {
@@ -30,7 +31,10 @@ bool MainWindow::HandlePanelCommand(Event& event) {
                 BuildObjectInformation(*AppState.Model,
                                        std::span<char>(AppState.InfoBuffer.get(), kInfoBufferBytes));
             }
-            ShowTextWindow(300, 300, AppState.InfoBuffer.get(), kIdAboutWindow);
+            // An open window only comes to the front: it is drawn again so that it shows the new counts.
+            DrawView(InsertChild(*viewArea,
+                                 std::make_unique<NoticeWindow>(0, 0, 300, 300, AppState.InfoBuffer.get()),
+                                 plCentre, kIdAboutWindow));
             return true;
         case cmLoadHeightmap:
             // The "Ok" of the empty-text notice: the user is to type the text now.

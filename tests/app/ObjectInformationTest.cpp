@@ -63,6 +63,13 @@ TEST_F(ObjectInformationWindowTest, ShowsTheTextOfTheModelInAWindowThatDoesNotOw
     EXPECT_EQ(Width(window->bounds), 300);
     ASSERT_NE(AppState.InfoBuffer, nullptr);
     EXPECT_STREQ(AppState.InfoBuffer.get(), kCubeText);
+    // Asked again after a change, the one window shows the new counts.
+    AppState.Model->AddVertex(Vector3{});
+    Send(cmObjectInformation);
+    EXPECT_EQ(ChildrenOf<NoticeWindow>(Area()).size(), 1u);
+    EXPECT_EQ(Area().First(), window);
+    EXPECT_STREQ(AppState.InfoBuffer.get(),
+                 "Polygon count:6\rvertex count:9\rJoin count:12\rSelected vertex count:3");
 }
 
 }  // namespace
