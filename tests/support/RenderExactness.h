@@ -6,6 +6,10 @@
 //
 // Included by tests/render (vorlin) and tests/lite (vorlin-lite); the digests differ between the
 // builds because their arithmetic does.
+//
+// Sections: the straightforward evaluation (projection, depth keys, record quicksort); models
+// (sphere, scatter, truncation boundaries); the triangle scans as first written; pixels
+// (digests, frames, per-pixel references); the cases.
 #pragma once
 
 #include <gtest/gtest.h>
