@@ -41,9 +41,9 @@ bool FeedKey(BiosKey key) {
     return PushKey(key);
 }
 
-bool FeedKeySpec(std::string_view spec) {
-    KeySpec parsed;
-    return ParseKeySpec(spec, parsed) && FeedKey(parsed.key);
+bool FeedKeyName(std::string_view keyName) {
+    NamedKey parsed;
+    return ParseKeyName(keyName, parsed) && FeedKey(parsed.key);
 }
 
 void SetShift(uint8_t state) {

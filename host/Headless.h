@@ -21,10 +21,10 @@ void ResetHost();
 
 // Direct input (takes effect at once, without a poll).
 void MoveMouse(int x, int y);
-void SetButtons(uint16_t buttons);        // mb bits
-bool FeedKey(BiosKey key);                // false when the BIOS buffer was full
-bool FeedKeySpec(std::string_view spec);  // ParseKeySpec; pushes the key only (no modifiers)
-void SetShift(uint8_t state);             // ks bits
+void SetButtons(uint16_t buttons);           // mb bits
+bool FeedKey(BiosKey key);                   // false when the BIOS buffer was full
+bool FeedKeyName(std::string_view keyName);  // ParseKeyName; pushes the key only (no modifiers)
+void SetShift(uint8_t state);                // ks bits
 
 // The virtual clock: advancing it does not apply script lines.
 void AdvanceClock(uint64_t microseconds);

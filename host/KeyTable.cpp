@@ -12,7 +12,7 @@ namespace {
 // BIOS puts nothing into the buffer for that combination.
 struct KeyRow {
     uint8_t scan;
-    const char* name;  // the key spec name ("" for keys named by their character)
+    const char* name;  // the key's name ("" for keys named by their character)
     BiosKey plain, shifted, ctrl, alt;
 };
 
@@ -56,7 +56,7 @@ constexpr KeyRow kOtherKeys[] = {
     {0x58, "f12", Ext(0x86), Ext(0x88), Ext(0x8A), Ext(0x8C)},
 };
 
-// Other names accepted in key specs.
+// Other names the script accepts for keys.
 struct Alias {
     const char* alias;
     const char* name;
@@ -192,9 +192,9 @@ bool KeyForCharacter(char ch, uint8_t& scan, bool& needsShift) {
     return false;
 }
 
-bool ParseKeySpec(std::string_view spec, KeySpec& result) {
-    if (spec.empty() || spec.size() > 40) return false;
-    std::string lower = Lower(spec);
+bool ParseKeyName(std::string_view keyName, NamedKey& result) {
+    if (keyName.empty() || keyName.size() > 40) return false;
+    std::string lower = Lower(keyName);
     if (lower.rfind("char:", 0) == 0) {
         std::string digits = lower.substr(5);
         if (digits.empty() || digits.size() > 3) return false;
@@ -202,18 +202,18 @@ bool ParseKeySpec(std::string_view spec, KeySpec& result) {
             if (!std::isdigit(static_cast<unsigned char>(ch))) return false;
         int value = std::stoi(digits);
         if (value > 255) return false;
-        result = KeySpec{BiosKey{static_cast<uint8_t>(value), 0}, 0};
+        result = NamedKey{BiosKey{static_cast<uint8_t>(value), 0}, 0};
         return true;
     }
     // The key is what follows the last "+", except that a trailing "++" names the "+" key.
-    std::string_view keyPart = spec;
+    std::string_view keyPart = keyName;
     std::string_view modifierPart;
-    if (spec.size() >= 2 && spec.substr(spec.size() - 2) == "++") {
-        keyPart = spec.substr(spec.size() - 1);
-        modifierPart = spec.substr(0, spec.size() - 2);
-    } else if (size_t plus = spec.rfind('+'); plus != std::string_view::npos && spec.size() > 1) {
-        keyPart = spec.substr(plus + 1);
-        modifierPart = spec.substr(0, plus);
+    if (keyName.size() >= 2 && keyName.substr(keyName.size() - 2) == "++") {
+        keyPart = keyName.substr(keyName.size() - 1);
+        modifierPart = keyName.substr(0, keyName.size() - 2);
+    } else if (size_t plus = keyName.rfind('+'); plus != std::string_view::npos && keyName.size() > 1) {
+        keyPart = keyName.substr(plus + 1);
+        modifierPart = keyName.substr(0, plus);
     }
     if (keyPart.empty()) return false;
     uint8_t modifiers = 0;
@@ -242,7 +242,7 @@ bool ParseKeySpec(std::string_view spec, KeySpec& result) {
     }
     BiosKey key;
     if (!TranslateKey(scan, modifiers, key)) return false;
-    result = KeySpec{key, modifiers, scan};
+    result = NamedKey{key, modifiers, scan};
     return true;
 }
 

@@ -1,6 +1,6 @@
 // The one key table: physical keys of a US PC keyboard, named by their scan code, and the
 // (character, scan code) pairs that the BIOS makes of them with Shift, Ctrl and Alt. The window
-// backend maps host keys onto these scan codes; the headless script names them by key specs
+// backend maps host keys onto these scan codes; the headless script names them by their names
 // ("a", "ctrl+s", "alt+f4", "shift+right", "char:242").
 #pragma once
 
@@ -40,19 +40,19 @@ bool TranslateKey(uint8_t scan, uint8_t shiftState, BiosKey& key);
 // is needed for it. False for characters without a key.
 bool KeyForCharacter(char ch, uint8_t& scan, bool& needsShift);
 
-// A parsed key spec: the pair to put into the buffer and the modifier bits (ks bits) that are
+// A parsed key name: the pair to put into the buffer and the modifier bits (ks bits) that are
 // held while the program reads it.
-struct KeySpec {
+struct NamedKey {
     BiosKey key;
     uint8_t modifiers = 0;
     uint8_t physicalScan = 0;  // the key pressed; 0 for "char:N", which no key types
 };
 
-// Parses a key spec: modifiers "shift+", "ctrl+", "alt+" (any order, any case) before a key
+// Parses a key name: modifiers "shift+", "ctrl+", "alt+" (any order, any case) before a key
 // name ("a", "1", "-", "f1".."f12", "enter", "esc", "tab", "backspace", "space", "del", "ins",
 // "home", "end", "pgup", "pgdn", "up", "down", "left", "right", ...) or a printable character
 // ("A" and "!" imply Shift), or "char:N" for character N (0-255) with scan code 0, as Alt with
-// the numeric keypad gives it. False for an unknown spec.
-bool ParseKeySpec(std::string_view spec, KeySpec& result);
+// the numeric keypad gives it. False for an unknown name.
+bool ParseKeyName(std::string_view keyName, NamedKey& result);
 
 }  // namespace host

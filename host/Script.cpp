@@ -162,10 +162,10 @@ class LineParser {
     }
 
     std::string Key(const std::vector<std::string>& words) {
-        KeySpec spec;
-        if (words.size() != 1) return "expected \"key SPEC\"";
-        if (!ParseKeySpec(words[0], spec)) return "unknown key \"" + words[0] + "\"";
-        Add(StepKind::key).key = spec;
+        NamedKey keyName;
+        if (words.size() != 1) return "expected \"key KEY\"";
+        if (!ParseKeyName(words[0], keyName)) return "unknown key \"" + words[0] + "\"";
+        Add(StepKind::key).key = keyName;
         return "";
     }
 
@@ -186,17 +186,17 @@ class LineParser {
         std::string_view typed = start < text.size() ? text.substr(start) : std::string_view();
         if (typed.empty()) return "expected \"type TEXT\"";
         for (char ch : typed) {
-            KeySpec spec;
+            NamedKey keyName;
             uint8_t scan = 0;
             bool shift = false;
             if (KeyForCharacter(ch, scan, shift)) {
-                spec.key = BiosKey{static_cast<uint8_t>(ch), scan};
-                spec.modifiers = shift ? 0x02 : 0;
-                spec.physicalScan = scan;
+                keyName.key = BiosKey{static_cast<uint8_t>(ch), scan};
+                keyName.modifiers = shift ? 0x02 : 0;
+                keyName.physicalScan = scan;
             } else {
-                spec.key = BiosKey{static_cast<uint8_t>(ch), 0};
+                keyName.key = BiosKey{static_cast<uint8_t>(ch), 0};
             }
-            Add(StepKind::key).key = spec;
+            Add(StepKind::key).key = keyName;
         }
         return "";
     }

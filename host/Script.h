@@ -27,7 +27,7 @@ struct ScriptStep {
     int line = 0;  // 1-based line of the script it came from
     int x = 0, y = 0;
     uint16_t buttons = 0;
-    KeySpec key;
+    NamedKey key;
     uint8_t bits = 0;
     uint64_t micros = 0;
     std::string path;

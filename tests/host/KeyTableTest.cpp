@@ -4,15 +4,15 @@
 
 namespace {
 
-struct SpecCase {
-    const char* spec;
+struct KeyNameCase {
+    const char* keyName;
     uint8_t character;
     uint8_t scan;
     uint8_t modifiers;
 };
 
 // What a US PC BIOS puts into its buffer for each key the program reads.
-const SpecCase kSpecCases[] = {
+const KeyNameCase kKeyNameCases[] = {
     {"a", 'a', 0x1E, 0},
     {"A", 'A', 0x1E, host::ksLeftShift},
     {"shift+a", 'A', 0x1E, host::ksLeftShift},
@@ -74,24 +74,24 @@ const SpecCase kSpecCases[] = {
     {"\\", '\\', 0x2B, 0},
 };
 
-TEST(KeySpec, MapsToTheBiosPairs) {
-    for (const SpecCase& c : kSpecCases) {
-        SCOPED_TRACE(c.spec);
-        host::KeySpec spec;
-        ASSERT_TRUE(host::ParseKeySpec(c.spec, spec));
-        EXPECT_EQ(spec.key.character, c.character);
-        EXPECT_EQ(spec.key.scan, c.scan);
-        EXPECT_EQ(spec.modifiers, c.modifiers);
+TEST(NamedKey, MapsToTheBiosPairs) {
+    for (const KeyNameCase& c : kKeyNameCases) {
+        SCOPED_TRACE(c.keyName);
+        host::NamedKey keyName;
+        ASSERT_TRUE(host::ParseKeyName(c.keyName, keyName));
+        EXPECT_EQ(keyName.key.character, c.character);
+        EXPECT_EQ(keyName.key.scan, c.scan);
+        EXPECT_EQ(keyName.modifiers, c.modifiers);
     }
 }
 
-TEST(KeySpec, RefusesUnknownSpecsAndCombinationsTheBiosIgnores) {
+TEST(NamedKey, RefusesUnknownNamesAndCombinationsTheBiosIgnores) {
     const char* bad[] = {"",       "foo",      "ctrl+", "+ctrl",   "hyper+a", "f13",
                          "f0",     "char:256", "char:", "char:x1", "ctrl+1",  "ctrl++",
                          "ctrl+;", "shift+",   "f1x",   "a+b",     "é"};
-    for (const char* spec : bad) {
-        host::KeySpec parsed;
-        EXPECT_FALSE(host::ParseKeySpec(spec, parsed)) << "accepted \"" << spec << "\"";
+    for (const char* keyName : bad) {
+        host::NamedKey parsed;
+        EXPECT_FALSE(host::ParseKeyName(keyName, parsed)) << "accepted \"" << keyName << "\"";
     }
 }
 

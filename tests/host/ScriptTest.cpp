@@ -270,11 +270,11 @@ TEST_F(ScriptTest, ReadKeyReturnsNothingOnceAnInProcessScriptIsDone) {
 }
 
 TEST_F(ScriptTest, KeysTypedIntoAFullBufferAreDropped) {
-    for (int i = 0; i < host::kKeyBufferCapacity; ++i) EXPECT_TRUE(host::headless::FeedKeySpec("a"));
-    EXPECT_FALSE(host::headless::FeedKeySpec("b"));
+    for (int i = 0; i < host::kKeyBufferCapacity; ++i) EXPECT_TRUE(host::headless::FeedKeyName("a"));
+    EXPECT_FALSE(host::headless::FeedKeyName("b"));
     EXPECT_EQ(host::KeysInBuffer(), host::kKeyBufferCapacity);
     EXPECT_EQ(host::ReadKey(), (host::BiosKey{'a', 0x1E}));
-    EXPECT_TRUE(host::headless::FeedKeySpec("b"));
+    EXPECT_TRUE(host::headless::FeedKeyName("b"));
 }
 
 TEST_F(ScriptTest, ScriptLineFollowsTheSteps) {
@@ -303,7 +303,7 @@ TEST(ScriptParser, BadLinesAreReportedWithTheirNumber) {
         {"click 5\n", "line 1: expected \"click [left|right|middle] [X Y]\""},
         {"doubleclick 1 2 3\n", "line 1: expected \"doubleclick [left|right|middle] [X Y]\""},
         {"drag 1 2 3\n", "line 1: expected \"drag [left|right|middle] X1 Y1 X2 Y2 [STEPS]\""},
-        {"key\n", "line 1: expected \"key SPEC\""},
+        {"key\n", "line 1: expected \"key KEY\""},
         {"key ctrl+nothing\n", "line 1: unknown key \"ctrl+nothing\""},
         {"hold meta\n", "line 1: expected \"hold shift|ctrl|alt\""},
         {"free\n", "line 1: expected \"free shift|ctrl|alt\""},
