@@ -1,5 +1,6 @@
 #include "gfx/ClipLine.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "gfx/DriverTable.h"
@@ -64,4 +65,28 @@ bool DrawableClip(Rect& clip) {
     const Rect screen{0, 0, static_cast<int16_t>(ScreenWidth - 1), static_cast<int16_t>(ScreenHeight - 1)};
     if (clip.x1 > clip.x2 || clip.y1 > clip.y2) return false;
     return IntersectInto(screen, clip);
+}
+
+namespace {
+
+// The run a1..a2 at `across` against the clip's run range [lo, hi] and cross range
+// [acrossLo, acrossHi].
+bool ClipRun(int a1, int a2, int across, int lo, int hi, int acrossLo, int acrossHi, int& first, int& last) {
+    const int a = std::min(a1, a2), b = std::max(a1, a2);
+    if (across < acrossLo || across > acrossHi || b < lo || a > hi) return false;
+    first = std::max(a, lo);
+    last = std::min(b, hi);
+    return true;
+}
+
+}  // namespace
+
+bool ClipHorizontalRun(int16_t x1, int16_t x2, int16_t y, int& first, int& last) {
+    Rect clip;
+    return DrawableClip(clip) && ClipRun(x1, x2, y, clip.x1, clip.x2, clip.y1, clip.y2, first, last);
+}
+
+bool ClipVerticalRun(int16_t x, int16_t y1, int16_t y2, int& first, int& last) {
+    Rect clip;
+    return DrawableClip(clip) && ClipRun(y1, y2, x, clip.y1, clip.y2, clip.x1, clip.x2, first, last);
 }

@@ -1,5 +1,5 @@
-// Clipping shared by both drivers: the line clipper of DrawLine and the rectangle a slot may
-// really touch.
+// Clipping shared by both drivers: the line clipper of DrawLine, the run clipper of DrawHLine and
+// DrawVLine, and the rectangle a slot may really touch.
 #pragma once
 
 #include <cstdint>
@@ -16,3 +16,9 @@ bool ClipLine(const Rect& clip, int& x1, int& y1, int& x2, int& y2);
 // can never reach outside the framebuffer. False when nothing can be drawn (no mode, or a clip
 // rectangle that misses the screen).
 bool DrawableClip(Rect& clip);
+
+// A horizontal run x1..x2 (either order) on row y, or a vertical run y1..y2 on column x, cut to
+// the drawable clip into first..last. False when the row or column, or the whole run, lies
+// outside.
+bool ClipHorizontalRun(int16_t x1, int16_t x2, int16_t y, int& first, int& last);
+bool ClipVerticalRun(int16_t x, int16_t y1, int16_t y2, int& first, int& last);

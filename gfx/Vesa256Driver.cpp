@@ -82,23 +82,15 @@ void FillTriangleSmooth(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t 
 
 // Solid; XOR with wmXor, else replace. Rejected when y or the whole run is outside the clip.
 void DrawHLine(int16_t x1, int16_t x2, int16_t y) {
-    Rect clip;
-    if (!DrawableClip(clip)) return;
-    int a = std::min(x1, x2), b = std::max(x1, x2);
-    if (y < clip.y1 || y > clip.y2 || b < clip.x1 || a > clip.x2) return;
-    a = std::max<int>(a, clip.x1);
-    b = std::min<int>(b, clip.x2);
+    int a, b;
+    if (!ClipHorizontalRun(x1, x2, y, a, b)) return;
     Run(PixelAddress(a, y), b - a + 1, DrawColour, XorMode());
 }
 
 // Solid; XOR with wmXor, else replace. Rejected when x or the whole run is outside the clip.
 void DrawVLine(int16_t x, int16_t y1, int16_t y2) {
-    Rect clip;
-    if (!DrawableClip(clip)) return;
-    int a = std::min(y1, y2), b = std::max(y1, y2);
-    if (x < clip.x1 || x > clip.x2 || b < clip.y1 || a > clip.y2) return;
-    a = std::max<int>(a, clip.y1);
-    b = std::min<int>(b, clip.y2);
+    int a, b;
+    if (!ClipVerticalRun(x, y1, y2, a, b)) return;
     const bool xorMode = XorMode();
     const uint8_t c = DrawColour;
     for (int y = a; y <= b; ++y) {

@@ -90,12 +90,8 @@ void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 // Pixels where the style has bit 7 - (x mod 8) set; with the opaque flag the others follow in
 // FillColour. Rejected when y or the whole run lies outside the clip.
 void DrawHLine(int16_t x1, int16_t x2, int16_t y) {
-    Rect clip;
-    if (!DrawableClip(clip)) return;
-    int a = std::min(x1, x2), b = std::max(x1, x2);
-    if (y < clip.y1 || y > clip.y2 || b < clip.x1 || a > clip.x2) return;
-    a = std::max<int>(a, clip.x1);
-    b = std::min<int>(b, clip.x2);
+    int a, b;
+    if (!ClipHorizontalRun(x1, x2, y, a, b)) return;
     const uint8_t style = static_cast<uint8_t>(LineStyle);
     uint8_t* p = PixelAddress(a, y);
     const int n = b - a + 1;
@@ -113,12 +109,8 @@ void DrawHLine(int16_t x1, int16_t x2, int16_t y) {
 // bit i mod 8 is set, the others in FillColour with the opaque flag. Rejected when x or the
 // whole run lies outside the clip.
 void DrawVLine(int16_t x, int16_t y1, int16_t y2) {
-    Rect clip;
-    if (!DrawableClip(clip)) return;
-    int a = std::min(y1, y2), b = std::max(y1, y2);
-    if (x < clip.x1 || x > clip.x2 || b < clip.y1 || a > clip.y2) return;
-    a = std::max<int>(a, clip.y1);
-    b = std::min<int>(b, clip.y2);
+    int a, b;
+    if (!ClipVerticalRun(x, y1, y2, a, b)) return;
     const uint8_t style = static_cast<uint8_t>(LineStyle);
     const bool solid = style == 0 || style == 0xFF;
     const uint8_t draw = Colour4(DrawColour);
