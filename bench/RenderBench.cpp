@@ -141,17 +141,7 @@ void PerspectiveFrame(benchmark::State& state, uint16_t displayMode) {
         FillColour = 0;
         Driver.ClearScreen();
         ProjectPerspective(frame.cx, frame.cy, model);
-        if (displayMode == dmDots) {
-            DrawColour = 10;
-            DrawDots(model);
-        } else if (displayMode == dmLines) {
-            DrawColour = 10;
-            DrawJoins(model);
-            DrawMarkers(false, model);
-        } else {
-            DrawPolygons(displayMode, model);
-            DrawMarkers(false, model);
-        }
+        DrawInDisplayMode(displayMode, 10, model);
         benchmark::ClobberMemory();
     }
     Report(state, frame, start);

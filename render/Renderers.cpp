@@ -130,3 +130,21 @@ void DrawPolygons(uint16_t mode, Model& model) {
     }
     FillColour = fillOnEntry;
 }
+
+void DrawInDisplayMode(uint16_t mode, uint8_t lineColour, Model& model) {
+    switch (mode) {
+        case dmDots:
+            DrawColour = lineColour;
+            DrawDots(model);
+            break;
+        case dmLines:
+            DrawColour = lineColour;
+            DrawJoins(model);
+            DrawMarkers(false, model);
+            break;
+        default:
+            DrawPolygons(mode, model);
+            DrawMarkers(false, model);
+            break;
+    }
+}

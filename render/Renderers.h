@@ -35,3 +35,8 @@ void DrawMarkers(bool all, const Model& model);
 // flags; FillColour is restored on exit, DrawColour is not. Modes other than the four polygon
 // modes draw nothing.
 void DrawPolygons(uint16_t mode, Model& model);
+
+// The perspective view's drawing of a projected model by its display mode: dmDots the dots in
+// lineColour; dmLines the joins in lineColour and the selected vertices' markers; the polygon
+// modes the polygons and the selected vertices' markers.
+void DrawInDisplayMode(uint16_t mode, uint8_t lineColour, Model& model);

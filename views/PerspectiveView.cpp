@@ -147,23 +147,7 @@ void PerspectiveView::Draw() {
         FillColour = kViewBackgroundColour;
         Driver.FillRect(bounds.x1, bounds.y1, bounds.x2, bounds.y2);
     }
-    if (drawModel) {
-        switch (AppState.RenderDepth) {
-            case dmDots:
-                DrawColour = kJoinColour;
-                DrawDots(*model);
-                break;
-            case dmLines:
-                DrawColour = kJoinColour;
-                DrawJoins(*model);
-                DrawMarkers(false, *model);
-                break;
-            default:
-                DrawPolygons(AppState.RenderDepth, *model);
-                DrawMarkers(false, *model);
-                break;
-        }
-    }
+    if (drawModel) DrawInDisplayMode(AppState.RenderDepth, kJoinColour, *model);
     WriteMode = wmXor;
     if ((passes & dpSelectionBox) && model->SelectedCount > 0) DrawSelectionBox(cx, cy);
     if (passes & dpCursor) DrawCursor(cx, cy);

@@ -351,17 +351,7 @@ inline void PerspectiveFrame(Model& model, uint16_t displayMode, int16_t cx, int
     FillColour = 0;
     Driver.ClearScreen();
     ProjectPerspective(cx, cy, model);
-    if (displayMode == dmDots) {
-        DrawColour = 10;
-        DrawDots(model);
-    } else if (displayMode == dmLines) {
-        DrawColour = 10;
-        DrawJoins(model);
-        DrawMarkers(false, model);
-    } else {
-        DrawPolygons(displayMode, model);
-        DrawMarkers(false, model);
-    }
+    DrawInDisplayMode(displayMode, 10, model);
 }
 
 // The flat view's frame: clear, project onto the front plane, joins and every marker.
