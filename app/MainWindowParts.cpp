@@ -48,8 +48,7 @@ void RotationPanel::HandleEvent(Event& event) {
     if (event.what != evCommand) return;
     const uint16_t command = event.command;
     if (command == cmDragTitle) {
-        const Rect limits = Owner() != nullptr ? Owner()->bounds : ScreenRect;
-        DragView(this, dmMove, limits, 0, 0, 32000, 32000);
+        DragWithinOwner(this);
         event.what = 0;
     } else if (command >= cmRotateX && command <= cmRotateZ) {
         event.what = 0;

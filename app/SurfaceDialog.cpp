@@ -119,8 +119,7 @@ void SurfaceDialog::HandleEvent(Event& event) {
     const uint16_t command = event.command;
     switch (command) {
         case cmDragTitle: {
-            const Rect limits = Owner() != nullptr ? Owner()->bounds : ScreenRect;
-            DragView(this, dmMove, limits, 0, 0, 32000, 32000);
+            DragWithinOwner(this);
             break;
         }
         case cmValueChanged:

@@ -3,22 +3,9 @@
 
 #include "gfx/DriverTable.h"
 #include "gfx/Primitives.h"
+#include "gfx/PrimitivesSupport.h"
 
-namespace {
-
-// Coordinates are worked out in int and handed to the slots as 16-bit pixels.
-int16_t C(int v) {
-    return static_cast<int16_t>(v);
-}
-
-void HLine(int x1, int x2, int y) {
-    Driver.DrawHLine(C(x1), C(x2), C(y));
-}
-void VLine(int x, int y1, int y2) {
-    Driver.DrawVLine(C(x), C(y1), C(y2));
-}
-
-}  // namespace
+using namespace primitives;
 
 void DrawOutline(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     const int top = std::min(y1, y2), bottom = std::max(y1, y2);

@@ -1,22 +1,10 @@
 // Markers, grids and text effects.
 #include "gfx/DriverTable.h"
 #include "gfx/Primitives.h"
+#include "gfx/PrimitivesSupport.h"
 #include "ui/UiFont.h"
 
-namespace {
-
-int16_t C(int v) {
-    return static_cast<int16_t>(v);
-}
-
-void HLine(int x1, int x2, int y) {
-    Driver.DrawHLine(C(x1), C(x2), C(y));
-}
-void VLine(int x, int y1, int y2) {
-    Driver.DrawVLine(C(x), C(y1), C(y2));
-}
-
-}  // namespace
+using namespace primitives;
 
 void DrawTextCursor(int16_t x, int16_t y, int16_t h) {
     HLine(x - 2, x + 2, y - 1);

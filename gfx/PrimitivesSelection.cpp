@@ -4,12 +4,11 @@
 
 #include "gfx/DriverTable.h"
 #include "gfx/Primitives.h"
+#include "gfx/PrimitivesSupport.h"
+
+using namespace primitives;
 
 namespace {
-
-int16_t C(int v) {
-    return static_cast<int16_t>(v);
-}
 
 int16_t Clamp16(double v) {
     if (!(v > -32768.0)) return -32768;  // also NaN

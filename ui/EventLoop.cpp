@@ -85,6 +85,11 @@ void NotifyOwner(View* v, uint16_t command) {
     SendCommand(command, v->Owner(), v, v);
 }
 
+void DragWithinOwner(View* v) {
+    const Rect limits = v->Owner() != nullptr ? v->Owner()->bounds : ScreenRect;
+    DragView(v, dmMove, limits, 0, 0, 32000, 32000);
+}
+
 void DragView(View* v, int mode, const Rect& limits, int minWidth, int minHeight, int maxWidth,
               int maxHeight) {
     Rect r = v->bounds;

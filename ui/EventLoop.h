@@ -50,6 +50,9 @@ inline constexpr int dmMove = 1;
 // the size kept within minWidth..maxWidth and minHeight..maxHeight (as x2 - x1, y2 - y1).
 void DragView(View* v, int mode, const Rect& limits, int minWidth, int minHeight, int maxWidth,
               int maxHeight);
+// Moves v with the mouse while a button is held, the pointer kept inside v's owner (the screen
+// when it has none): how a box follows a drag of its title bar.
+void DragWithinOwner(View* v);
 // Polls the mouse while the pointer is inside rect and a button is held.
 void WaitWhileInside(const Rect& rect);
 

@@ -50,8 +50,7 @@ void MessageBox::HandleEvent(Event& event) {
     if (event.what != evCommand) return;
     const uint16_t command = event.command;
     if (command == cmDragTitle) {
-        const Rect limits = Owner() != nullptr ? Owner()->bounds : ScreenRect;
-        DragView(this, dmMove, limits, 0, 0, 32000, 32000);
+        DragWithinOwner(this);
         event.what = 0;
     } else if (command == okCommand || (cancelCommand != 0 && command == cancelCommand)) {
         event.what = 0;
