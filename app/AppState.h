@@ -47,6 +47,9 @@ struct AppStateRecord {
     // Editing settings.
     uint16_t CurrentTool = kFirstToolCommand;
     uint16_t CurrentFormat = kFirstFormatCommand;
+    // The format the model's FileName was last loaded or saved in: the one the menu's Save writes
+    // (choosing a format entry changes only CurrentFormat, for the dialog it opens).
+    uint16_t FileFormat = kFirstFormatCommand;
     bool ShowAllNodes = true;
     bool StickyMouse = false;
     bool GridOn = false;

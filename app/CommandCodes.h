@@ -21,6 +21,9 @@ inline constexpr uint16_t cmSaveWindow = 201;
 inline constexpr uint16_t cmSave = 400;
 inline constexpr uint16_t cmLoadChosen = 401;
 inline constexpr uint16_t cmAppendChosen = 402;
+// The "Ok" of "Are you sure you want to overwrite the file?": the name and format chosen in the
+// Save as dialog are saved (the menu's Save, 400, keeps the object's own name and format).
+inline constexpr uint16_t cmOverwriteConfirmed = 1067;
 
 // Application commands.
 inline constexpr uint16_t cmRotateX = 1000;  // the rotation panel's buttons, to the panel

@@ -20,6 +20,7 @@
 namespace {
 
 CommandExecutor installedExecutor;
+uint16_t lastCommandError = 0;  // written at the end of every command, read by LastCommandError
 
 Transform IdentityCopy() {
     Transform t;
@@ -82,8 +83,9 @@ void RedrawAfter(uint16_t code, Model& model) {
         // With every node shown only the box changes; otherwise the selected nodes do too.
         AppState.DrawPasses = AppState.ShowAllNodes ? dpSelectionBox : dpAll;
         RedrawAllViews();
-    } else if ((code >= kUndo && code <= kLastEdit) || code == kLoad) {
-        // Fully, or after Clear with its pass 2 still set.
+    } else if ((code >= kUndo && code <= kLastEdit) || code == kLoad || code == kAppend) {
+        // Fully, or after Clear with its pass 2 still set. An append is drawn whole too: the
+        // file's vertices are projected afresh with the old ones in every view.
         RedrawAllViews();
     } else if (code >= kFirstSurface && code <= kLastSurface) {
         if (AppState.RenderDepth >= kFirstPolygonMode && ThePerspectiveView != nullptr) {
@@ -181,6 +183,7 @@ void Execute(CommandRequest request, EditView& view) {
     RunModelOperation(request, model);
     Report(code, model, kept);
 
+    lastCommandError = ModelError;
     ModelError = 0;
     ResetRealOverflow();
     model.FirstNewVertex = 0;
@@ -236,12 +239,17 @@ void CommandExecutor::ExecuteCommand(const ViewCommand& command, EditView& view)
     ::ExecuteCommand(command, view);
 }
 
+uint16_t LastCommandError() {
+    return lastCommandError;
+}
+
 void InstallCommandExecutor() {
     SetCommandSink(&installedExecutor);
 }
 
 void ResetExecutorState() {
     SetIdentity(CopyOffset);
+    lastCommandError = 0;
 }
 
 // ---- notices -------------------------------------------------------------------------------------

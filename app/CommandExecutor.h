@@ -50,6 +50,10 @@ void ExecuteCommand(uint16_t code, const Transform& params, uint16_t number, Edi
 // formats/FormatDispatch.h), 401 loads it into the emptied model, 402 appends it.
 void ExecuteCommand(uint16_t code, const std::string& fileName, uint16_t format, EditView& view);
 
+// The ModelError the last command ended with (0 when it succeeded), read by the main window's
+// file commands to tell whether a file was loaded or saved.
+uint16_t LastCommandError();
+
 // The executor as the views' command sink.
 class CommandExecutor final : public CommandSink {
   public:

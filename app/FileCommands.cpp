@@ -5,6 +5,9 @@
 #include "app/AppState.h"
 #include "app/CommandExecutor.h"
 #include "app/MainWindow.h"
+#include "formats/FileError.h"
+#include "formats/FormatDispatch.h"
+#include "formats/ReaderSupport.h"
 #include "gfx/StrokeFont.h"
 #include "ui/EventLoop.h"
 #include "ui/FileDialog.h"
@@ -28,6 +31,28 @@ bool LoadRefused(uint16_t format) {
     return format == cmFormatPov || format == cmFormatVrml || format == cmFormatPlg;
 }
 
+// A file dialog of the object files remembers the format it was opened for, so that its answer
+// is read or written in that format even when another format entry was chosen meanwhile.
+class ObjectFileDialog : public FileDialog {
+  public:
+    ObjectFileDialog(uint16_t format, uint16_t okCommand, std::string_view title, const std::string& directory,
+                     std::string_view mask, View* target)
+        : FileDialog(0, 0, cmCancel, okCommand, title, directory, mask, target), format(format) {}
+    const uint16_t format;
+};
+
+// The format a dialog's answer is in: its own, or the one chosen now for a dialog of another kind.
+uint16_t FormatOf(const FileDialog& dialog) {
+    const auto* objectDialog = dynamic_cast<const ObjectFileDialog*>(&dialog);
+    return objectDialog != nullptr ? objectDialog->format : AppState.CurrentFormat;
+}
+
+// After a failed load the object is the old one again (rolled back, or the file could not be
+// opened) or what was read before the error; only in the first case is it still the old file's.
+bool ObjectStillTheOldFile(uint16_t error) {
+    return NeedsRollBack(error) || error == meFileError;
+}
+
 }  // namespace
 
 std::string_view FormatMask(uint16_t format) {
@@ -43,6 +68,19 @@ void MainWindow::OpenFileDialog(std::string_view title, const std::string& direc
     InsertChild(*viewArea, std::move(dialog), plCentre, id);
 }
 
+void MainWindow::OpenObjectFileDialog(uint16_t format, std::string_view title, uint16_t okCommand, int16_t id) {
+    auto dialog = std::make_unique<ObjectFileDialog>(format, okCommand, title, AppState.ModelDir,
+                                                     FormatMask(format), this);
+    InsertChild(*viewArea, std::move(dialog), plCentre, id);
+}
+
+void MainWindow::SaveObject(const std::string& fileName, uint16_t format) {
+    ::ExecuteCommand(cmSave, fileName, format, *currentEditView);
+    if (LastCommandError() != 0) return;  // the object still belongs to the file it had
+    AppState.Model->FileName = fileName;
+    AppState.FileFormat = format;
+}
+
 bool MainWindow::HandleFileCommand(Event& event) {
     const uint16_t command = event.command;
     EditView& view = *currentEditView;
@@ -54,16 +92,19 @@ bool MainWindow::HandleFileCommand(Event& event) {
             if (LoadRefused(AppState.CurrentFormat)) {
                 ShowMessage(0, 0, kNotImplementedNotice, kIdNotImplemented, *viewArea);
             } else {
-                OpenFileDialog("Load 3d file", AppState.ModelDir, FormatMask(AppState.CurrentFormat),
-                               cmLoadChosen, kIdLoadDialog);
+                OpenObjectFileDialog(AppState.CurrentFormat, "Load 3d file", cmLoadChosen, kIdLoadDialog);
             }
             return true;
         case cmSaveAs:
-            OpenFileDialog("save 3d file", AppState.ModelDir, FormatMask(AppState.CurrentFormat),
-                           cmSaveAsChosen, kIdSaveAsDialog);
+            OpenObjectFileDialog(AppState.CurrentFormat, "save 3d file", cmSaveAsChosen, kIdSaveAsDialog);
             return true;
         case cmAppend:
-            OpenFileDialog("Append 3d file", AppState.ModelDir, "*.3d", cmAppendChosen, kIdAppendDialog);
+            // Every format with a reader appends; the dialog lists the files of the chosen one.
+            if (!FormatHasReader(AppState.CurrentFormat)) {
+                ShowMessage(0, 0, kNotImplementedNotice, kIdNotImplemented, *viewArea);
+            } else {
+                OpenObjectFileDialog(AppState.CurrentFormat, "Append 3d file", cmAppendChosen, kIdAppendDialog);
+            }
             return true;
         case cmLoadFont:
             OpenFileDialog("Load font", AppState.FontDir, "*.chr", cmFontChosen, kIdFontDialog);
@@ -76,32 +117,55 @@ bool MainWindow::HandleFileCommand(Event& event) {
             // There is no palette file format: the dialog's answer saves nothing.
             return true;
         case cmSave:
-            if (!model.FileName.empty()) {
-                ::ExecuteCommand(cmSave, model.FileName, AppState.CurrentFormat, view);
+            // The object is written to its own file in the format that file was loaded or saved
+            // in, whatever format entry was opened since; without a file (or a writer for its
+            // format) the user is asked for a name.
+            if (!model.FileName.empty() && FormatHasWriter(AppState.FileFormat)) {
+                SaveObject(model.FileName, AppState.FileFormat);
             } else {
-                SendCommand(cmSaveAs, this, this, this);
+                const uint16_t format = FormatHasWriter(AppState.FileFormat) ? AppState.FileFormat : cmFormat3d;
+                OpenObjectFileDialog(format, "save 3d file", cmSaveAsChosen, kIdSaveAsDialog);
             }
             return true;
         case cmLoadChosen:
-        case cmAppendChosen:
+        case cmAppendChosen: {
             if (dialog == nullptr) return true;
             AppState.ModelDir = dialog->dir;
-            if (FileExists(dialog->Text())) {
-                ::ExecuteCommand(command, dialog->Text(), AppState.CurrentFormat, view);
-            } else {
+            if (!FileExists(dialog->Text())) {
                 ShowMessage(0, 0, kFileNotFoundNotice, kIdFileNotFound, *viewArea);
+                return true;
+            }
+            const uint16_t format = FormatOf(*dialog);
+            const std::string oldName = model.FileName;
+            ::ExecuteCommand(command, dialog->Text(), format, view);
+            const uint16_t error = LastCommandError();
+            if (command == cmAppendChosen || !FormatHasReader(format) || ObjectStillTheOldFile(error)) {
+                // An append adds to the object, which stays the file it was.
+                model.FileName = oldName;
+            } else if (error == 0) {
+                AppState.FileFormat = format;  // the reader has set the name
+            } else {
+                // What a refused or broken file left is neither file: Save asks for a name.
+                model.FileName.clear();
             }
             return true;
+        }
         case cmSaveAsChosen:
             if (dialog == nullptr) return true;
             AppState.ModelDir = dialog->dir;
             // The whole name is kept: a path cut to the old 80 characters would name another file.
-            model.FileName = dialog->Text();
-            if (FileExists(model.FileName)) {
-                ShowMessage(cmCancel, cmSave, kOverwriteQuestion, kIdOverwriteQuestion, *viewArea);
+            // It becomes the object's name once the object is saved under it.
+            pendingSaveName_ = dialog->Text();
+            pendingSaveFormat_ = FormatOf(*dialog);
+            if (FileExists(pendingSaveName_)) {
+                ShowMessage(cmCancel, cmOverwriteConfirmed, kOverwriteQuestion, kIdOverwriteQuestion, *viewArea);
             } else {
-                SendCommand(cmSave, this, this, this);
+                SaveObject(pendingSaveName_, pendingSaveFormat_);
             }
+            return true;
+        case cmOverwriteConfirmed:
+            if (!pendingSaveName_.empty()) SaveObject(pendingSaveName_, pendingSaveFormat_);
+            pendingSaveName_.clear();
             return true;
         case cmFontChosen: {
             if (dialog == nullptr) return true;

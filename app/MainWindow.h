@@ -76,6 +76,14 @@ class MainWindow : public Group {
     bool HandleFileCommand(Event& event);
     void OpenFileDialog(std::string_view title, const std::string& directory, std::string_view mask,
                         uint16_t okCommand, int16_t id);
+    // A Load, Save as or Append dialog in ModelDir for the format, which its answer is read or
+    // written in.
+    void OpenObjectFileDialog(uint16_t format, std::string_view title, uint16_t okCommand, int16_t id);
+    // Writes the object; once it is written it is that file's, in that format.
+    void SaveObject(const std::string& fileName, uint16_t format);
+    // The name and format chosen in the Save as dialog while the overwrite question is open.
+    std::string pendingSaveName_;
+    uint16_t pendingSaveFormat_ = 0;
     bool HandleKey();
     // The commands of the tool panels and the Surface Attributes dialog (PanelCommands.cpp).
     bool HandlePanelCommand(Event& event);

@@ -1,5 +1,5 @@
-// Saving and loading a model of the build's full capacities in the native format, and reading a
-// RenderWare script of about 1 MB.
+// Saving and loading a model of the build's full capacities in the native format, reading a
+// RenderWare script of about 1 MB and a hostile one padded with megabytes of blanks.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -105,5 +105,39 @@ void BM_LoadMegabyteRenderWareScript(benchmark::State& state) {
     std::remove(path.c_str());
 }
 BENCHMARK(BM_LoadMegabyteRenderWareScript)->Unit(benchmark::kMillisecond);
+
+// A hostile script: a few kilobytes of prototypes that instance each other in a doubling chain
+// (far more replays than any budget allows), followed by megabytes of blanks. The reader must
+// spend time on the tokens the file holds, not on its size in bytes: the run ends with a parse
+// error in a time that does not grow with the blanks.
+std::string PaddedPrototypeScript(int megabytes) {
+    std::string script = "Vertex 1 1 1\nProtoBegin p0 Translate 0 0 0 ProtoEnd\n";
+    for (int i = 1; i <= 40; ++i) {
+        script += "ProtoBegin p" + std::to_string(i) + " ProtoInstance p" + std::to_string(i - 1) +
+                  " ProtoInstance p" + std::to_string(i - 1) + " ProtoEnd\n";
+    }
+    script += "ProtoInstance p40\n";
+    script.append(static_cast<size_t>(megabytes) * 1000000, ' ');
+    return script;
+}
+
+void BM_LoadPaddedPrototypeScript(benchmark::State& state) {
+    const std::string path = ScratchPath("padded.rwx");
+    const std::string script = PaddedPrototypeScript(static_cast<int>(state.range(0)));
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::fwrite(script.data(), 1, script.size(), file);
+    std::fclose(file);
+    ResetModelState();
+    auto model =
+        std::make_unique<Model>(build::kVertexCapacity, build::kJoinCapacity, build::kPolygonCapacity);
+    for (auto _ : state) {
+        ModelError = 0;
+        LoadRwxFile(path, *model);
+        if (ModelError != meParseError) state.SkipWithError("the replays were not stopped");
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(script.size()));
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_LoadPaddedPrototypeScript)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -52,7 +52,60 @@ void SaveInFormat(uint16_t code, const std::string& fileName, Model& model) {
     }
 }
 
+namespace {
+
+// The readers that add to the model themselves when appending; every other reader is appended
+// through a scratch model.
+bool ReaderAppendsItself(uint16_t code) {
+    return code == kFormatNative || code == kFormatGor;
+}
+
+// Reads the file into a scratch model of the same capacities and adds what it read to the
+// model, its joins and polygons shifted to the appended vertices. A file the reader refuses or
+// cannot open adds nothing and leaves the object as it was; a parse error still adds what was
+// read before it. When the sum does not fit, ModelError reports the capacity that ran out and
+// nothing is added.
+void AppendThroughScratch(uint16_t code, const std::string& fileName, Model& model) {
+    Model scratch(model.VertexCapacity, model.JoinCapacity, model.PolygonCapacity);
+    LoadInFormat(code, fileName, false, scratch);
+    if (ModelError != 0 && ModelError != meParseError) return;
+    if (int{model.VertexCount} + scratch.VertexCount > model.VertexCapacity) {
+        ModelError = meVerticesFull;
+        return;
+    }
+    if (int{model.JoinCount} + scratch.JoinCount > model.JoinCapacity) {
+        ModelError = meJoinsFull;
+        return;
+    }
+    if (int{model.PolygonCount} + scratch.PolygonCount > model.PolygonCapacity) {
+        ModelError = mePolygonsFull;
+        return;
+    }
+    const uint16_t base = model.VertexCount;
+    for (uint16_t v = 0; v < scratch.VertexCount; ++v) {
+        model.Vertices[model.VertexCount++] = ModelVertex{scratch.Vertices[v].Position, 0};
+    }
+    for (uint16_t j = 0; j < scratch.JoinCount; ++j) {
+        const Join& join = scratch.Joins[j];
+        model.Joins[model.JoinCount++] =
+            Join{static_cast<uint16_t>(join.First + base), static_cast<uint16_t>(join.Second + base)};
+    }
+    for (uint16_t p = 0; p < scratch.PolygonCount; ++p) {
+        ModelPolygon polygon = scratch.Polygons[p];
+        for (int k = 0; k < 4; ++k) polygon.Vertices[k] = static_cast<uint16_t>(polygon.Vertices[k] + base);
+        polygon.Flags &= static_cast<uint16_t>(~(pfAllSelected | pfPartSelected));
+        model.Polygons[model.PolygonCount++] = polygon;
+    }
+    model.FileName = fileName;
+}
+
+}  // namespace
+
 void LoadInFormat(uint16_t code, const std::string& fileName, bool append, Model& model) {
+    if (append && !ReaderAppendsItself(code)) {
+        if (FormatHasReader(code)) AppendThroughScratch(code, fileName, model);
+        return;
+    }
     switch (code) {
         case kFormatNative:
             return LoadNativeFile(fileName, append, model);

@@ -28,6 +28,7 @@ bool FormatHasReader(uint16_t code);
 // unknown code writes nothing.
 void SaveInFormat(uint16_t code, const std::string& fileName, Model& model);
 
-// Reads the file in the format: "3d" and "GOR" replace the model or (append) add to it, "RWX",
-// "OBJ" and "GEO" always replace it. The other codes read nothing.
+// Reads the file in the format, replacing the model or (append) adding to it. "3d" and "GOR"
+// append by themselves; every other reader is appended through a scratch model, so a reader
+// added to this dispatch appends without more code. The other codes read nothing.
 void LoadInFormat(uint16_t code, const std::string& fileName, bool append, Model& model);

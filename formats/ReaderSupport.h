@@ -26,8 +26,16 @@ void RefuseFile(Model& model);
 // Opens fileName for reading; on failure sets ModelError = meFileError and returns false.
 bool OpenForReading(const std::string& fileName, BufferedFile& file);
 
+// True for the errors after which the command executor rolls the object back: a capacity
+// reached or a coordinate too large to store.
+inline bool NeedsRollBack(uint16_t error) {
+    return error == meVerticesFull || error == meJoinsFull || error == mePolygonsFull ||
+           error == meNumberOverflow;
+}
+
 // Sets ModelError to error unless an error is already set: the first error of a reader is the
 // one reported, so a later parse error cannot hide a capacity error that needs the roll-back.
+// A capacity or overflow error does replace an earlier parse error, for the same reason.
 inline void SetReaderError(uint16_t error) {
-    if (ModelError == 0) ModelError = error;
+    if (ModelError == 0 || (ModelError == meParseError && NeedsRollBack(error))) ModelError = error;
 }

@@ -15,10 +15,15 @@
 inline constexpr int kRwxMaxBlockDepth = 256;            // open blocks (and saved transforms)
 inline constexpr int kRwxMaxPrototypes = 4096;           // prototype definitions
 inline constexpr int kRwxMaxInstanceDepth = 64;          // prototype instances inside instances
-inline constexpr int64_t kRwxBaseTokenBudget = 1 << 20;  // tokens read, replays included, plus
-inline constexpr int kRwxTokensPerFileByte = 4;          // this many per byte of the file
+// The work of a script is bounded by the tokens it holds, not by its size in bytes (blanks
+// cost nothing): tokens read, replays included, may not pass the base budget plus a share for
+// every token read for the first time. Every jump into or out of a prototype refills the
+// reader's buffer, so it is charged as that many tokens.
+inline constexpr int64_t kRwxBaseTokenBudget = 1 << 18;
+inline constexpr int kRwxBudgetPerFreshToken = 16;
+inline constexpr int kRwxTokensPerJump = 64;
 
-// Replaces the model with the script's geometry (Load and Append both replace) and sets the
+// Replaces the model with the script's geometry (the dispatch appends through a scratch model) and sets the
 // model's FileName. A closing keyword that does not match the innermost open block, an instance
 // of an unknown prototype, a prototype that instances itself (directly or through others), a
 // prototype or statement cut off by the end of the file and a bound above set ModelError =

@@ -65,6 +65,10 @@ class RwxReader {
     void MatrixStatement();
 
     void ParseError() { SetReaderError(meParseError); }
+    // Takes cost tokens from the budget after adding the share of the tokens read first since
+    // the last call; false once it is spent.
+    bool Spend(int64_t cost);
+    void Jump(int32_t position);
 
     BufferedFile& file_;
     Model& model_;
@@ -79,6 +83,7 @@ class RwxReader {
     std::vector<Prototype> prototypes_;
     std::vector<ReturnPoint> returns_;
     int64_t tokenBudget_;
+    int64_t freshTokensPaid_ = 0;  // the fresh tokens already added to the budget
     bool stop_ = false;  // reading ends: capacity, overflow or a spent budget
 };
 
@@ -86,7 +91,7 @@ RwxReader::RwxReader(BufferedFile& file, Model& model)
     : file_(file),
       model_(model),
       tokens_(file),
-      tokenBudget_(kRwxBaseTokenBudget + int64_t{kRwxTokensPerFileByte} * file.fileSize) {
+      tokenBudget_(kRwxBaseTokenBudget) {
     // Scale first, then the half turn about x.
     Transform rotation;
     BuildRotation(rotation, Real(FullTurn) / 2, 0, 0);
@@ -96,11 +101,29 @@ RwxReader::RwxReader(BufferedFile& file, Model& model)
     BuildRotation(primitiveRotation_, -(Real(FullTurn) / 4), 0, 0);
 }
 
+bool RwxReader::Spend(int64_t cost) {
+    const int64_t fresh = tokens_.FreshTokens();
+    tokenBudget_ += (fresh - freshTokensPaid_) * kRwxBudgetPerFreshToken;
+    freshTokensPaid_ = fresh;
+    tokenBudget_ -= cost;
+    return tokenBudget_ >= 0;
+}
+
+// Continues reading at position, at the price of a buffer refill.
+void RwxReader::Jump(int32_t position) {
+    if (!Spend(kRwxTokensPerJump)) {
+        ParseError();
+        stop_ = true;
+        return;
+    }
+    tokens_.Seek(position);
+}
+
 // ---- operands --------------------------------------------------------------------------------
 
 // The next token as an operand; a statement cut off by the end of the file is a parse error.
 bool RwxReader::Operand(std::string& token) {
-    if (--tokenBudget_ < 0) {
+    if (!Spend(1)) {
         ParseError();
         stop_ = true;
         return false;
@@ -289,13 +312,13 @@ void RwxReader::ProtoInstance(bool geometry) {
     }
     if (geometry) vertexBase_ = model_.VertexCount;
     returns_.push_back(ReturnPoint{tokens_.Position(), found});
-    tokens_.Seek(prototypes_[found].position);
+    Jump(prototypes_[found].position);
 }
 
 void RwxReader::ProtoEnd() {
     if (returns_.empty()) return;
     vertexBase_ = model_.VertexCount;
-    tokens_.Seek(returns_.back().position);
+    Jump(returns_.back().position);
     returns_.pop_back();
 }
 
@@ -390,7 +413,7 @@ void RwxReader::Run() {
     CurrentTransformGuard guard(current_);
     std::string token;
     while (!stop_) {
-        if (--tokenBudget_ < 0) {
+        if (!Spend(1)) {
             ParseError();
             break;
         }

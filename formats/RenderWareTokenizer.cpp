@@ -47,6 +47,7 @@ bool RwxTokenizer::Next(std::string& token) {
             ch = Peek();
         }
     }
+    if (Position() >= furthest_) ++freshTokens_;
     for (int ch = Peek(); ch >= 0 && !IsSeparator(ch) && ch != '#'; ch = Peek()) {
         if (static_cast<int>(token.size()) < kRwxTokenLength) {
             token.push_back(ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A')
@@ -54,5 +55,6 @@ bool RwxTokenizer::Next(std::string& token) {
         }
         Advance();
     }
+    furthest_ = std::max(furthest_, Position());
     return true;
 }

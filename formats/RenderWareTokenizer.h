@@ -23,6 +23,9 @@ class RwxTokenizer {
     int32_t Position() const { return havePeek_ ? peekOffset_ : next_; }
     // Continues reading at offset (held to the file).
     void Seek(int32_t offset);
+    // Tokens read for the first time: those that start beyond every byte read before. Tokens
+    // read again (the replays of prototypes) are not counted, nor are the blanks between tokens.
+    int64_t FreshTokens() const { return freshTokens_; }
 
   private:
     int Peek();
@@ -33,4 +36,6 @@ class RwxTokenizer {
     int peek_ = -1;
     int32_t peekOffset_ = 0;
     bool havePeek_ = false;
+    int32_t furthest_ = 0;  // offset after the furthest token read
+    int64_t freshTokens_ = 0;
 };

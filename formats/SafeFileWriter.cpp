@@ -26,6 +26,33 @@ void SplitPath(const std::string& path, std::string& directory, std::string& nam
 // Counts temporary names within this process so two writers never pick the same one.
 unsigned temporaryCounter = 0;
 
+// Links followed before a chain is taken for a loop, as the kernel does.
+constexpr int kMaxLinksFollowed = 40;
+
+// The file a save of path writes: path itself, or, when path is a symbolic link, the entry the
+// chain of links ends at (which need not exist yet). The rename then replaces that entry and
+// the links stay. "" for a chain that loops or cannot be read.
+std::string FollowLinks(std::string path) {
+    for (int followed = 0; followed < kMaxLinksFollowed; ++followed) {
+        struct stat info;
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+        std::string link(static_cast<size_t>(info.st_size > 0 ? info.st_size : 4096) + 1, '\0');
+        const ssize_t length = ::readlink(path.c_str(), link.data(), link.size());
+        if (length < 0 || static_cast<size_t>(length) >= link.size()) return "";
+        link.resize(static_cast<size_t>(length));
+        if (link.empty()) return "";
+        if (link.front() == '/') {
+            path = link;
+        } else {
+            // A relative link is relative to the directory holding it.
+            std::string directory, name;
+            SplitPath(path, directory, name);
+            path = directory + link;
+        }
+    }
+    return "";
+}
+
 }  // namespace
 
 // The name to replace or create, resolved as the host opens and creates files: an existing
@@ -63,7 +90,7 @@ void SafeFileWriter::Abandon() {
 bool SafeFileWriter::Open(const std::string& target) {
     Abandon();
     failed_ = false;
-    target_ = ResolveTargetName(target);
+    target_ = FollowLinks(ResolveTargetName(target));
     if (target_.empty()) return false;
 
     struct stat info;

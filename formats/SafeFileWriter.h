@@ -6,7 +6,8 @@
 // file, a name that is a directory) the old file is left untouched and the temporary file is
 // removed. A target that exists but is not writable is refused, as opening it for writing would
 // have been, instead of being replaced by the rename. The replaced file's permission bits are
-// carried over to the new one.
+// carried over to the new one. A target that is a symbolic link is saved through: the file the
+// link points at is the one replaced (created, for a link to a missing file), the link stays.
 //
 // The target name is resolved as the host's file services resolve names: when the exact name
 // does not exist but an entry matches it without regard to case, that entry is the one replaced

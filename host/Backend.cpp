@@ -1,5 +1,7 @@
 #include "host/Backend.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <fstream>
 
@@ -20,6 +22,13 @@ bool LoadScriptFile(HeadlessBackend& backend, const std::string& path) {
     std::vector<ScriptStep> steps;
     std::string error;
     if (!path.empty()) {
+        // A directory opens as a stream that reads nothing, which would pass for an empty script.
+        struct stat info;
+        if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+            std::fprintf(stderr, "headless host: the script %s (VORLIN_SCRIPT) is a directory, not a file\n",
+                         path.c_str());
+            return false;
+        }
         std::ifstream file(path, std::ios::binary);
         if (!file) {
             std::fprintf(stderr, "headless host: cannot read the script %s (VORLIN_SCRIPT)\n", path.c_str());

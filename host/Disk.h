@@ -1,8 +1,8 @@
 // The disk operating system's services: memory, environment, paths, directories, files and the
 // console before graphics start. Paths use the host's separator ("/").
 //
-// Names are resolved case-insensitively when the exact name does not exist (the file dialog
-// upper-cases what the user typed); a created file keeps the caller's spelling.
+// Names are resolved case-insensitively when the exact name does not exist (a name typed in
+// another case names the existing file); a created file keeps the caller's spelling.
 #pragma once
 
 #include <cstdint>

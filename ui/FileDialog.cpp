@@ -2,8 +2,6 @@
 // Alt keys.
 #include "ui/FileDialog.h"
 
-#include <cctype>
-
 #include "gfx/DriverTable.h"
 #include "gfx/Primitives.h"
 #include "host/Disk.h"
@@ -22,22 +20,6 @@ namespace {
 constexpr uint8_t kScanN = 0x31;
 constexpr uint8_t kScanP = 0x19;
 constexpr uint8_t kScanF = 0x21;
-
-std::string ToUpper(std::string_view s) {
-    std::string up(s);
-    for (char& c : up) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (u < 128) c = static_cast<char>(std::toupper(u));
-    }
-    return up;
-}
-
-// The host's resolution of a name without trailing separators, so that "a/" and "a" compare.
-std::string Resolved(const std::string& path) {
-    std::string r = host::ResolveExistingPath(path);
-    while (r.size() > 1 && r.back() == '/') r.pop_back();
-    return r;
-}
 
 }  // namespace
 
@@ -61,17 +43,6 @@ PathParts SplitPath(std::string_view path) {
         parts.ext = std::string(file.substr(dot));
     }
     return parts;
-}
-
-std::string ChosenSpelling(const std::string& text) {
-    const std::string up = ToUpper(text);
-    if (up == text) return text;
-    const std::string existing = Resolved(text);
-    if (!existing.empty()) return Resolved(up) == existing ? up : text;
-    // A new name: upper-cased, in the directory the typed spelling names.
-    const PathParts parts = SplitPath(text);
-    if (parts.dir.empty() || Resolved(ToUpper(parts.dir)) == Resolved(parts.dir)) return up;
-    return parts.dir + ToUpper(parts.name + parts.ext);
 }
 
 FileDialog::FileDialog(int x, int y, uint16_t cancelCommand, uint16_t okCommand, std::string_view title,
@@ -130,6 +101,14 @@ void FileDialog::Draw() {
 }
 
 void FileDialog::Answer(uint16_t command) {
+    if (command == okCommand) {
+        // The process's current directory moves whenever a dialog navigates, so a name without
+        // a directory (or with a relative one) is handed on as the full name it means now.
+        if (!nameLine->text.empty() && nameLine->text.front() != '/') {
+            nameLine->SetText(CurrentDirectory() + nameLine->text);
+        }
+        Split(nameLine->text);
+    }
     SendCommand(command, target, this, this);
     CloseView(this);
 }
@@ -138,7 +117,6 @@ void FileDialog::ChooseFile() {
     if (files->listBox->count <= 0) return;
     // The name line shows the chosen file even when the list was never moved.
     nameLine->SetText(dir + files->listBox->SelectedText());
-    nameLine->SetText(ChosenSpelling(nameLine->text));
     Answer(okCommand);
 }
 
@@ -172,7 +150,6 @@ void FileDialog::Accept() {
         files->Reload(std::move(found.items), found.count);
         return;
     }
-    nameLine->SetText(ChosenSpelling(nameLine->text));
     Answer(okCommand);
 }
 

@@ -2,7 +2,9 @@
 // import. A name line holds a path with a mask; below it a sorted list of the matching files
 // and a list of the subdirectories for navigation. It is modeless: the caller inserts it; when
 // the user confirms, it sends the caller's OK command to its target with itself as info and
-// closes. The chosen path is the name line's text (Text()).
+// closes. The chosen path is the name line's text (Text()), kept as the user typed it (the host
+// matches existing names without regard to case) and made a full name against the current
+// directory when it is handed on.
 //
 // Navigating in the directory list changes the process's current directory. Paths use the
 // host's separator "/"; names of any length are kept whole.
@@ -34,11 +36,6 @@ struct PathParts {
     std::string ext;
 };
 PathParts SplitPath(std::string_view path);
-
-// The name line's text upper-cased as the dialog hands it on, except where the upper-cased
-// spelling would name another existing entry than the text does, or none: then the spelling
-// that names the same file is kept (the directory part, or the whole text).
-std::string ChosenSpelling(const std::string& text);
 
 class FileDialog : public Group {
   public:

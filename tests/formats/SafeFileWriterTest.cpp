@@ -129,5 +129,37 @@ TEST_F(SafeFileWriterTest, ReplacesTheEntryThatMatchesWithoutRegardToCase) {
     EXPECT_EQ(ReadFileBytes(PathOf("models/New.3d")), "made");
 }
 
+TEST_F(SafeFileWriterTest, SavesThroughASymbolicLinkToItsTarget) {
+    std::filesystem::create_directories(directory_ / "store");
+    const struct {
+        const char* name;
+        std::string link;    // where the link points, as written in it
+        std::string target;  // the file that must receive the bytes
+        bool targetExists;
+    } cases[] = {
+        {"a relative link", "store/cube.3d", PathOf("store/cube.3d"), true},
+        {"an absolute link", PathOf("store/ball.3d"), PathOf("store/ball.3d"), true},
+        {"a link to a link", "chain.3d", PathOf("store/end.3d"), true},
+        {"a link to a file not made yet", "store/fresh.3d", PathOf("store/fresh.3d"), false},
+    };
+    std::filesystem::create_symlink("store/end.3d", directory_ / "chain.3d");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path link = directory_ / "link.3d";
+        std::filesystem::remove(link);
+        std::filesystem::create_symlink(c.link, link);
+        if (c.targetExists) WriteFileBytes(c.target, "old");
+        ASSERT_TRUE(WriteWholeFile(link.string(), "new"));
+        EXPECT_TRUE(std::filesystem::is_symlink(link)) << "the link was replaced by a file";
+        EXPECT_EQ(ReadFileBytes(c.target), "new");
+        EXPECT_EQ(ReadFileBytes(link.string()), "new");
+    }
+    EXPECT_TRUE(OtherEntries({"store", "chain.3d", "link.3d"}).empty());
+    // A loop of links is no file to save to.
+    std::filesystem::create_symlink("loop-b", directory_ / "loop-a");
+    std::filesystem::create_symlink("loop-a", directory_ / "loop-b");
+    EXPECT_FALSE(WriteWholeFile(PathOf("loop-a"), "new"));
+}
+
 }  // namespace
 }  // namespace format_tests

@@ -17,6 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LoadNativeFile(path, true, model);  // the same file appended to itself
     CheckModel(model);
     if (ModelError == 0 && model.VertexCount != 2 * vertices) std::abort();
+    // A file of more than half the capacity does not fit twice: that capacity error belongs to
+    // the append alone, as the command executor would have reported and reset it.
+    ModelError = 0;
 
     model.VertexCount = vertices;
     model.JoinCount = joins;

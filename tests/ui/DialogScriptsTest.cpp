@@ -186,9 +186,7 @@ TEST_F(DialogScriptsTest, FileDialogIntoASubdirectoryAndBackWithDotDotThenAMaskA
 
     Play("doubleclick " + Row(dialog->files, "readme.txt") + "\n");
     ASSERT_EQ(screen->answers.size(), 1u);
-    std::string upper = top + "README.TXT";
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    EXPECT_EQ(screen->answers[0], upper);
+    EXPECT_EQ(screen->answers[0], top + "readme.txt") << "the name as the disk spells it";
     EXPECT_TRUE(host::FileExists(screen->answers[0]));
     EXPECT_EQ(screen->Find<FileDialog>(), nullptr) << "closed";
 }

@@ -1,6 +1,6 @@
 // File dialog: layout and lists, typing a mask or a name, Enter on an unchanged line, moving
 // through directories with the list (and ".." up), choosing by double click, the buttons, the
-// Alt keys, long names and the case of what is handed on.
+// Alt keys, long names and the names handed on as typed and in full.
 #include <unistd.h>
 
 #include <filesystem>
@@ -20,11 +20,6 @@ namespace fs = std::filesystem;
 
 constexpr uint16_t kOk = 0x400;
 constexpr uint16_t kCancel = 1065;
-
-std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // The view that opened the dialog: it records each answer with the dialog's text.
 class Opener : public Group {
@@ -163,7 +158,7 @@ TEST_F(FileDialogTest, EnterOnAnUnchangedNameLineDoesNothing) {
     EXPECT_TRUE(root->answers.empty());
 }
 
-TEST_F(FileDialogTest, TypingAPlainNameSendsOkWithTheNameLineUpperCased) {
+TEST_F(FileDialogTest, TypingAPlainNameSendsOkWithTheNameAsTyped) {
     Open();
     SelectView(dialog->nameLine);
     Play(
@@ -171,7 +166,7 @@ TEST_F(FileDialogTest, TypingAPlainNameSendsOkWithTheNameLineUpperCased) {
         "enter\n");
     ASSERT_EQ(root->answers.size(), 1u);
     EXPECT_EQ(root->answers[0].command, kOk);
-    EXPECT_EQ(root->answers[0].text, Upper(Cwd()) + "NEW.3D");
+    EXPECT_EQ(root->answers[0].text, Cwd() + "new.3d");
     EXPECT_EQ(root->First(), nullptr) << "closed";
 }
 
@@ -181,8 +176,8 @@ TEST_F(FileDialogTest, SelectingAFileShowsItAndDoubleClickChoosesIt) {
     EXPECT_EQ(dialog->Text(), Cwd() + "cube.3d");
     Play("doubleclick " + Row(dialog->files, 2) + "\n");
     ASSERT_EQ(root->answers.size(), 1u);
-    EXPECT_EQ(root->answers[0].text, Upper(Cwd()) + "CUBE.3D");
-    EXPECT_TRUE(host::FileExists(root->answers[0].text)) << "the host finds the upper-cased name";
+    EXPECT_EQ(root->answers[0].text, Cwd() + "cube.3d");
+    EXPECT_TRUE(host::FileExists(root->answers[0].text));
 }
 
 TEST_F(FileDialogTest, DoubleClickOnADirectoryEntersItAndDotDotGoesBack) {
@@ -236,7 +231,7 @@ TEST_F(FileDialogTest, EnterInTheFileListChoosesTheSelectedFile) {
     SelectView(dialog->files->listBox);
     Play("key enter\n");
     ASSERT_EQ(root->answers.size(), 1u);
-    EXPECT_EQ(root->answers[0].text, Upper(Cwd()) + "BALL.3D");
+    EXPECT_EQ(root->answers[0].text, Cwd() + "Ball.3d");
 }
 
 TEST_F(FileDialogTest, ADirectoryAloneShowsTheMaskInIt) {
@@ -260,16 +255,42 @@ TEST_F(FileDialogTest, LongNamesAreChosenWhole) {
     EXPECT_TRUE(host::FileExists(root->answers[0].text));
 }
 
-TEST_F(FileDialogTest, NamesDifferingOnlyInCaseKeepTheSpellingThatNamesTheChosenFile) {
+TEST_F(FileDialogTest, NamesAreHandedOnAsTypedAndInFull) {
     std::ofstream(base / "a.3d") << "lower";
     std::ofstream(base / "A.3D") << "upper";
-    EXPECT_EQ(ChosenSpelling(Cwd() + "a.3d"), Cwd() + "a.3d");
-    EXPECT_EQ(ChosenSpelling(Cwd() + "cube.3d"), Upper(Cwd()) + "CUBE.3D");
-    EXPECT_EQ(ChosenSpelling(Cwd() + "fresh.3d"), Upper(Cwd()) + "FRESH.3D");
     fs::create_directories(base / "Mixed");
-    fs::create_directories(base / "MIXED");
-    EXPECT_EQ(ChosenSpelling(Cwd() + "Mixed/new.3d"), Cwd() + "Mixed/NEW.3D")
-        << "the directory keeps its spelling";
+    const struct {
+        std::string typed;
+        std::string handedOn;
+    } cases[] = {
+        {Cwd() + "a.3d", Cwd() + "a.3d"},
+        {Cwd() + "A.3D", Cwd() + "A.3D"},
+        {Cwd() + "Cube.3D", Cwd() + "Cube.3D"},  // the host finds cube.3d under this spelling
+        {Cwd() + "Mixed/new.3d", Cwd() + "Mixed/new.3d"},
+        // Without a directory the name is the current directory's, in full, because the
+        // current directory moves with every dialog that navigates.
+        {"fresh.3d", Cwd() + "fresh.3d"},
+        {"Mixed/Inner.3d", Cwd() + "Mixed/Inner.3d"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        root->answers.clear();
+        Open();
+        dialog->nameLine->SetText(c.typed);
+        dialog->Accept();
+        ASSERT_EQ(root->answers.size(), 1u);
+        EXPECT_EQ(root->answers[0].text, c.handedOn);
+        EXPECT_EQ(dialog->dir + dialog->name + dialog->ext, c.handedOn) << "the parts follow";
+    }
+    EXPECT_TRUE(host::FileExists(Cwd() + "Cube.3D"));
+    // The Ok button hands on a bare name in full as well.
+    root->answers.clear();
+    Open();
+    dialog->nameLine->SetText("bare.3d");
+    const Rect ok = dialog->okButton->bounds;
+    Play("click " + At(ok.x1 + 20, ok.y1 + 10) + "\n");
+    ASSERT_EQ(root->answers.size(), 1u);
+    EXPECT_EQ(root->answers[0].text, Cwd() + "bare.3d");
 }
 
 TEST_F(FileDialogTest, DraggingTheTitleMovesTheDialog) {
