@@ -35,8 +35,8 @@ bool LoadRefused(uint16_t format) {
 // is read or written in that format even when another format entry was chosen meanwhile.
 class ObjectFileDialog : public FileDialog {
   public:
-    ObjectFileDialog(uint16_t format, uint16_t okCommand, std::string_view title, const std::string& directory,
-                     std::string_view mask, View* target)
+    ObjectFileDialog(uint16_t format, uint16_t okCommand, std::string_view title,
+                     const std::string& directory, std::string_view mask, View* target)
         : FileDialog(0, 0, cmCancel, okCommand, title, directory, mask, target), format(format) {}
     const uint16_t format;
 };
@@ -68,7 +68,8 @@ void MainWindow::OpenFileDialog(std::string_view title, const std::string& direc
     InsertChild(*viewArea, std::move(dialog), plCentre, id);
 }
 
-void MainWindow::OpenObjectFileDialog(uint16_t format, std::string_view title, uint16_t okCommand, int16_t id) {
+void MainWindow::OpenObjectFileDialog(uint16_t format, std::string_view title, uint16_t okCommand,
+                                      int16_t id) {
     auto dialog = std::make_unique<ObjectFileDialog>(format, okCommand, title, AppState.ModelDir,
                                                      FormatMask(format), this);
     InsertChild(*viewArea, std::move(dialog), plCentre, id);
@@ -103,7 +104,8 @@ bool MainWindow::HandleFileCommand(Event& event) {
             if (!FormatHasReader(AppState.CurrentFormat)) {
                 ShowMessage(0, 0, kNotImplementedNotice, kIdNotImplemented, *viewArea);
             } else {
-                OpenObjectFileDialog(AppState.CurrentFormat, "Append 3d file", cmAppendChosen, kIdAppendDialog);
+                OpenObjectFileDialog(AppState.CurrentFormat, "Append 3d file", cmAppendChosen,
+                                     kIdAppendDialog);
             }
             return true;
         case cmLoadFont:
@@ -123,7 +125,8 @@ bool MainWindow::HandleFileCommand(Event& event) {
             if (!model.FileName.empty() && FormatHasWriter(AppState.FileFormat)) {
                 SaveObject(model.FileName, AppState.FileFormat);
             } else {
-                const uint16_t format = FormatHasWriter(AppState.FileFormat) ? AppState.FileFormat : cmFormat3d;
+                const uint16_t format =
+                    FormatHasWriter(AppState.FileFormat) ? AppState.FileFormat : cmFormat3d;
                 OpenObjectFileDialog(format, "save 3d file", cmSaveAsChosen, kIdSaveAsDialog);
             }
             return true;
@@ -158,7 +161,8 @@ bool MainWindow::HandleFileCommand(Event& event) {
             pendingSaveName_ = dialog->Text();
             pendingSaveFormat_ = FormatOf(*dialog);
             if (FileExists(pendingSaveName_)) {
-                ShowMessage(cmCancel, cmOverwriteConfirmed, kOverwriteQuestion, kIdOverwriteQuestion, *viewArea);
+                ShowMessage(cmCancel, cmOverwriteConfirmed, kOverwriteQuestion, kIdOverwriteQuestion,
+                            *viewArea);
             } else {
                 SaveObject(pendingSaveName_, pendingSaveFormat_);
             }

@@ -12,9 +12,9 @@
 #include "model/Model.h"
 
 // Bounds that keep a hostile script finite. Going past one is a parse error (meParseError).
-inline constexpr int kRwxMaxBlockDepth = 256;            // open blocks (and saved transforms)
-inline constexpr int kRwxMaxPrototypes = 4096;           // prototype definitions
-inline constexpr int kRwxMaxInstanceDepth = 64;          // prototype instances inside instances
+inline constexpr int kRwxMaxBlockDepth = 256;    // open blocks (and saved transforms)
+inline constexpr int kRwxMaxPrototypes = 4096;   // prototype definitions
+inline constexpr int kRwxMaxInstanceDepth = 64;  // prototype instances inside instances
 // The work of a script is bounded by the tokens it holds, not by its size in bytes (blanks
 // cost nothing): tokens read, replays included, may not pass the base budget plus a share for
 // every token read for the first time. Every jump into or out of a prototype refills the

@@ -84,14 +84,11 @@ class RwxReader {
     std::vector<ReturnPoint> returns_;
     int64_t tokenBudget_;
     int64_t freshTokensPaid_ = 0;  // the fresh tokens already added to the budget
-    bool stop_ = false;  // reading ends: capacity, overflow or a spent budget
+    bool stop_ = false;            // reading ends: capacity, overflow or a spent budget
 };
 
 RwxReader::RwxReader(BufferedFile& file, Model& model)
-    : file_(file),
-      model_(model),
-      tokens_(file),
-      tokenBudget_(kRwxBaseTokenBudget) {
+    : file_(file), model_(model), tokens_(file), tokenBudget_(kRwxBaseTokenBudget) {
     // Scale first, then the half turn about x.
     Transform rotation;
     BuildRotation(rotation, Real(FullTurn) / 2, 0, 0);

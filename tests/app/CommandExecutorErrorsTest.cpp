@@ -265,6 +265,19 @@ TEST_F(ExecutorFiles, LoadTooLargeForTheModelLeavesTheOldObject) {
     }
 }
 
+TEST_F(ExecutorFiles, AScriptTooLargeAfterAParseErrorIsRolledBack) {
+    AddCube(*front);
+    const std::string file = PathOf("broken.rwx");
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("Vertex 1 1 1 Vertex 2 2 2 ClumpEnd Sphere 1 30000\r\n", f);
+    std::fclose(f);
+    ExecuteCommand(401, file, 1280, *front);
+    EXPECT_EQ(CountsOf(), (Counts{8, 12, 6})) << "the cube is back, no part of the script stays";
+    ASSERT_EQ(Notices().size(), 1u);
+    EXPECT_EQ(TextOf(Notices()[0]), "Sorry, object too large: out of memory.");
+}
+
 TEST_F(ExecutorFiles, FormatsWithoutAReaderReadNothing) {
     AddCube(*front);
     const std::string file = PathOf("cube.3d");

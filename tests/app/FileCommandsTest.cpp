@@ -88,7 +88,7 @@ TEST_F(FileCommandsTest, SaveWithoutANameAsksForOneAndThenSavesWithoutAsking) {
     const std::string path = dir_ + "first.3d";
     Choose(*dialog, path);
     EXPECT_EQ(Dialog(kIdSaveAsDialog), nullptr);
-    // The dialog hands on the name in capitals; the host finds files whatever their case.
+    // The dialog hands on the name as typed; the host finds files whatever their case.
     const std::string name = AppState.Model->FileName;
     ASSERT_FALSE(name.empty());
     const std::string saved = host::ResolveExistingPath(name);
@@ -108,7 +108,8 @@ TEST_F(FileCommandsTest, SaveWithoutANameAsksForOneAndThenSavesWithoutAsking) {
     Choose(*dialog, saved);
     MessageBox* question = Box(kIdOverwriteQuestion);
     ASSERT_NE(question, nullptr);
-    EXPECT_EQ(question->okCommand, cmSave);
+    // Its "Ok" saves under the name and in the format chosen in the dialog.
+    EXPECT_EQ(question->okCommand, cmOverwriteConfirmed);
     ASSERT_TRUE(std::filesystem::remove(host::ResolveExistingPath(saved)));
     const Rect ok = question->okButton->bounds;
     Play("click " + std::to_string(ok.x1 + 10) + " " + std::to_string(ok.y1 + 10));
@@ -122,9 +123,8 @@ TEST_F(FileCommandsTest, LoadAndAppendOfAMissingFileSayTheFileWasNotFound) {
         const int16_t id = command == cmLoad ? kIdLoadDialog : kIdAppendDialog;
         FileDialog* dialog = Dialog(id);
         ASSERT_NE(dialog, nullptr);
-        if (command == cmAppend) {
-            EXPECT_EQ(dialog->mask, "*.3d");
-        }
+        // Both list the files of the chosen format ("3d").
+        EXPECT_EQ(dialog->mask, "*.3D");
         Choose(*dialog, dir_ + "nothing.3d");
         MessageBox* notice = Box(kIdFileNotFound);
         ASSERT_NE(notice, nullptr);

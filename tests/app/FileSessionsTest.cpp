@@ -14,6 +14,7 @@
 
 #include "app/MainLayout.h"
 #include "app/MainMenus.h"
+#include "app/Screen.h"
 #include "app/StartUp.h"
 #include "tests/host/PngDecode.h"
 #include "tests/support/RunProgram.h"
@@ -157,9 +158,11 @@ class FileSessions : public ::testing::Test {
         Rect formats = FormatMenu.bounds;
         MoveTo(formats, file.x2 + 1, file.y1 + parent.offset + FileMenu.margin);
         const int parentY = file.y1 + FileMenu.margin + parent.offset + kItemHeight / 2;
-        const int formatY = formats.y1 + FormatMenu.margin + FormatMenu.items[format].offset + kItemHeight / 2;
-        return Lines({"click " + Point(fileItem.offset + 8, 10), "wait 100", "move " + Point(file.x1 + 20, parentY),
-                      "wait 200", "move " + Point(formats.x1 + 10, parentY), "move " + Point(formats.x1 + 10, formatY),
+        const int formatY =
+            formats.y1 + FormatMenu.margin + FormatMenu.items[format].offset + kItemHeight / 2;
+        return Lines({"click " + Point(fileItem.offset + 8, 10), "wait 100",
+                      "move " + Point(file.x1 + 20, parentY), "wait 200",
+                      "move " + Point(formats.x1 + 10, parentY), "move " + Point(formats.x1 + 10, formatY),
                       "wait 100", "click " + Point(formats.x1 + 10, formatY), "wait 200"});
     }
     // System ▸ Refresh display.
@@ -185,16 +188,16 @@ constexpr Header kOneCube{8, 12, 6};
 constexpr Header kTwoCubes{16, 24, 12};
 
 TEST_F(FileSessions, SaveKeepsTheFormatOfTheFileAndTheNameAsTyped) {
-    const ProgramResult result = Run(
-        CloseNotice() + Cube(150, 100, 250, 200) +
-        // Saved as "3d" under a lower-case name.
-        Lines({"key alt+f3", "wait 100"}) + Name("cube1.3d") +
-        // Save as.. ▸ RWX opened and cancelled, then Save: the object file stays an object file.
-        FileFormat(kSaveAsItem, kEntryRwx) + CancelDialog() + Cube(160, 110, 200, 150) +
-        Lines({"key alt+f5", "wait 100"}) +
-        // Load.. ▸ POV is refused; Save still writes "3d".
-        FileFormat(kLoadItem, kEntryPov) + Lines({"key enter", "wait 100"}) + Cube(170, 120, 210, 160) +
-        Lines({"key alt+f5", "wait 100"}) + Leave());
+    const ProgramResult result =
+        Run(CloseNotice() + Cube(150, 100, 250, 200) +
+            // Saved as "3d" under a lower-case name.
+            Lines({"key alt+f3", "wait 100"}) + Name("cube1.3d") +
+            // Save as.. ▸ RWX opened and cancelled, then Save: the object file stays an object file.
+            FileFormat(kSaveAsItem, kEntryRwx) + CancelDialog() + Cube(160, 110, 200, 150) +
+            Lines({"key alt+f5", "wait 100"}) +
+            // Load.. ▸ POV is refused; Save still writes "3d".
+            FileFormat(kLoadItem, kEntryPov) + Lines({"key enter", "wait 100"}) + Cube(170, 120, 210, 160) +
+            Lines({"key alt+f5", "wait 100"}) + Leave());
     EXPECT_EQ(result.exitCode, 0) << result.standardError;
     EXPECT_EQ(result.standardOutput, std::string(kFarewellLine) + "\n");
     EXPECT_EQ(Files(), (std::set<std::string>{"cube1.3d"})) << "the name as typed, one file";
@@ -204,12 +207,12 @@ TEST_F(FileSessions, SaveKeepsTheFormatOfTheFileAndTheNameAsTyped) {
 }
 
 TEST_F(FileSessions, SaveAsAnotherFormatMakesThatTheFormatOfTheNextSave) {
-    const ProgramResult result =
-        Run(CloseNotice() + Cube(150, 100, 250, 200) + Lines({"key alt+f3", "wait 100"}) + Name("Cube1.3d") +
-            FileFormat(kSaveAsItem, kEntryRwx) + Name("cube1.rwx") + Cube(160, 110, 200, 150) +
-            Lines({"key alt+f5", "wait 100"}) +
-            // A name that differs only in case is the existing file: the question, then its "Ok".
-            FileFormat(kSaveAsItem, kEntry3d) + Name("CUBE1.3D") + Lines({"key enter", "wait 100"}) + Leave());
+    const ProgramResult result = Run(
+        CloseNotice() + Cube(150, 100, 250, 200) + Lines({"key alt+f3", "wait 100"}) + Name("Cube1.3d") +
+        FileFormat(kSaveAsItem, kEntryRwx) + Name("cube1.rwx") + Cube(160, 110, 200, 150) +
+        Lines({"key alt+f5", "wait 100"}) +
+        // A name that differs only in case is the existing file: the question, then its "Ok".
+        FileFormat(kSaveAsItem, kEntry3d) + Name("CUBE1.3D") + Lines({"key enter", "wait 100"}) + Leave());
     EXPECT_EQ(result.exitCode, 0) << result.standardError;
     EXPECT_EQ(Files(), (std::set<std::string>{"Cube1.3d", "cube1.rwx"}));
     EXPECT_EQ(NativeHeader(Bytes("Cube1.3d")), kTwoCubes) << "overwritten after the question";
@@ -228,7 +231,9 @@ TEST_F(FileSessions, AppendAddsTheFileInEveryReadableFormatAndRedrawsTheViews) {
         SCOPED_TRACE(entry);
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
-        const std::string part = entry == kEntryObj ? "part.obj" : entry == kEntryRwx ? "part.rwx" : "part.3d";
+        const std::string part = entry == kEntryObj   ? "part.obj"
+                                 : entry == kEntryRwx ? "part.rwx"
+                                                      : "part.3d";
         const ProgramResult result = Run(
             CloseNotice() + Cube(150, 100, 250, 200) + FileFormat(kSaveAsItem, entry) + Name(part) +
             // A new object, another cube, and the saved one appended to it.
@@ -242,7 +247,8 @@ TEST_F(FileSessions, AppendAddsTheFileInEveryReadableFormatAndRedrawsTheViews) {
         EXPECT_EQ(both.polygons, 12);
         EXPECT_GE(both.joins, 24);
         // The append drew the whole picture: what Refresh display draws.
-        EXPECT_TRUE(Area("appended.png", area) == Area("refreshed.png", area)) << "stale views after the append";
+        EXPECT_TRUE(Area("appended.png", area) == Area("refreshed.png", area))
+            << "stale views after the append";
     }
 }
 
@@ -274,8 +280,10 @@ TEST_F(FileSessions, AScriptThatIsNoFileStopsTheStart) {
                            {"VORL_dir", std::string(VORLIN_SOURCE_DIR) + "/data"},
                            {"KIVO_fontdir", std::string(VORLIN_SOURCE_DIR) + "/data/sansf16b.fnt"}};
         const ProgramResult result = RunProgram(run);
-        EXPECT_NE(result.exitCode, 0);
+        // Refused at the start, as a missing script is; not run as an empty script.
+        EXPECT_EQ(result.exitCode, 1);
         EXPECT_NE(result.standardError.find(script), std::string::npos) << result.standardError;
+        EXPECT_EQ(result.standardError.find("has ended"), std::string::npos) << result.standardError;
         EXPECT_EQ(result.standardOutput, "");
     }
 }

@@ -53,21 +53,47 @@ TEST_F(FormatDispatchTest, EachCodeWritesItsFormatAndTheReadableOnesReadBack) {
     EXPECT_FALSE(FormatHasReader(kFormatAscii));
 }
 
-TEST_F(FormatDispatchTest, AppendAddsOnlyForNativeAndGor) {
+TEST_F(FormatDispatchTest, AppendAddsInEveryFormatWithAReader) {
     model_->AddVertex(Point(0, 0, 0));
     model_->AddVertex(Point(10, 0, 0));
     model_->AddVertex(Point(0, 10, 0));
     model_->AddTriangle(0, 1, 2, pfKeepOrder);
     for (uint16_t code : {kFormatNative, kFormatRwx, kFormatObj, kFormatGeo, kFormatGor}) {
+        SCOPED_TRACE(code);
         const std::string path = PathOf("part." + std::to_string(code));
         SaveInFormat(code, path, *model_);
         auto target = NewModel();
         for (int i = 0; i < 5; ++i) target->AddVertex(Point(i, i, i));
+        target->AddTriangle(0, 1, 2, pfKeepOrder);
         LoadInFormat(code, path, true, *target);
-        EXPECT_EQ(ModelError, 0) << code;
-        const bool appends = code == kFormatNative || code == kFormatGor;
-        EXPECT_EQ(target->VertexCount > 5, appends) << code;
-        EXPECT_EQ(target->Polygons[0].Vertices[0] >= 5, appends) << code;
+        EXPECT_EQ(ModelError, 0);
+        ASSERT_GE(target->VertexCount, 8);
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(target->Vertices[i].Position.x, Real48(i)) << "kept " << i;
+        ASSERT_EQ(target->PolygonCount, 2);
+        EXPECT_EQ(target->Polygons[0].Vertices[0], 0) << "the object's own polygon stays";
+        for (int k = 0; k < target->Polygons[1].VertexCount; ++k) {
+            EXPECT_GE(target->Polygons[1].Vertices[k], 5) << "the appended polygon names appended vertices";
+            EXPECT_LT(target->Polygons[1].Vertices[k], target->VertexCount);
+        }
+        for (uint16_t j = 0; j < target->JoinCount; ++j)
+            EXPECT_LT(target->Joins[j].Second, target->VertexCount);
+        EXPECT_EQ(target->FileName, path);
+    }
+}
+
+TEST_F(FormatDispatchTest, AnAppendThatDoesNotFitAddsNothing) {
+    for (int i = 0; i < 20; ++i) model_->AddVertex(Point(i, 0, 0));
+    for (uint16_t code : {kFormatRwx, kFormatObj, kFormatGeo}) {
+        SCOPED_TRACE(code);
+        const std::string path = PathOf("many." + std::to_string(code));
+        SaveInFormat(code, path, *model_);
+        ModelError = 0;
+        Model target(30, 30, 30);
+        for (int i = 0; i < 15; ++i) target.AddVertex(Point(i, i, i));
+        LoadInFormat(code, path, true, target);
+        EXPECT_EQ(ModelError, meVerticesFull);
+        EXPECT_EQ(target.VertexCount, 15);
+        ModelError = 0;
     }
 }
 

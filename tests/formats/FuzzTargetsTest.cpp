@@ -22,7 +22,8 @@ std::string NativeFileOfVertices(uint16_t vertices) {
 TEST(FuzzTargetsDeathTest, NativeTargetTakesValidFilesOfEverySize) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // Below and above half the capacity: the second cannot be appended to itself.
-    const uint16_t sizes[] = {100, static_cast<uint16_t>(build::kVertexCapacity / 2 + 1), build::kVertexCapacity};
+    const uint16_t sizes[] = {100, static_cast<uint16_t>(build::kVertexCapacity / 2 + 1),
+                              build::kVertexCapacity};
     for (const uint16_t vertices : sizes) {
         SCOPED_TRACE(vertices);
         const std::string bytes = NativeFileOfVertices(vertices);

@@ -276,6 +276,13 @@ TEST_F(RenderWareTest, HostileScriptsEnd) {
         {"a vertex too large after the transform",
          "Vertex 1 1 1 Scale " + std::string(30, '9') + " 1 1 Vertex " + std::string(30, '9') + " 1 1",
          meNumberOverflow},
+        // A parse error must not hide a later error that needs the roll-back.
+        {"a parse error, then a sphere far too large", "Vertex 1 1 1 ClumpEnd Sphere 1 30000",
+         meVerticesFull},
+        {"a parse error, then a scale too large",
+         "Vertex 1 1 1 ModelEnd Scale " + std::string(30, '9') + " 1 1 Scale " + std::string(30, '9') +
+             " 1 1",
+         meNumberOverflow},
     };
     for (const auto& c : cases) {
         const auto start = std::chrono::steady_clock::now();
@@ -285,6 +292,28 @@ TEST_F(RenderWareTest, HostileScriptsEnd) {
         EXPECT_GE(model_->VertexCount, 1) << c.name;
         EXPECT_LT(seconds, 30.0) << c.name;  // a guard against hangs, not a speed measurement
         EXPECT_EQ(CurrentTransform, &IdentityTransform) << c.name;
+    }
+}
+
+TEST_F(RenderWareTest, BlanksDoNotBuyReplays) {
+    // A doubling chain of prototypes that each add a vertex: the replays end when the budget is
+    // spent, and megabytes of blanks after the script must not buy more of them.
+    std::string chain = "ProtoBegin p0 Vertex 0 0 0 ProtoEnd ";
+    for (int i = 1; i <= 30; ++i) {
+        chain += "ProtoBegin p" + std::to_string(i) + " ProtoInstance p" + std::to_string(i - 1) +
+                 " ProtoInstance p" + std::to_string(i - 1) + " ProtoEnd ";
+    }
+    chain += "ProtoInstance p30 ";
+    Load(chain);
+    EXPECT_EQ(ModelError, meParseError);
+    const uint16_t vertices = model_->VertexCount;
+    EXPECT_GT(vertices, 0);
+    EXPECT_LT(vertices, model_->VertexCapacity);
+    for (const size_t blanks : {size_t{1} << 20, size_t{3} << 20}) {
+        SCOPED_TRACE(blanks);
+        Load(chain + std::string(blanks, ' ') + "\r\n");
+        EXPECT_EQ(ModelError, meParseError);
+        EXPECT_EQ(model_->VertexCount, vertices);
     }
 }
 

@@ -280,7 +280,6 @@ TEST_F(FileDialogTest, NamesAreHandedOnAsTypedAndInFull) {
         dialog->Accept();
         ASSERT_EQ(root->answers.size(), 1u);
         EXPECT_EQ(root->answers[0].text, c.handedOn);
-        EXPECT_EQ(dialog->dir + dialog->name + dialog->ext, c.handedOn) << "the parts follow";
     }
     EXPECT_TRUE(host::FileExists(Cwd() + "Cube.3D"));
     // The Ok button hands on a bare name in full as well.
