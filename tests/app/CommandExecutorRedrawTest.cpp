@@ -133,9 +133,16 @@ TEST_F(ExecutorRedraw, FileCommandsRedrawByWhatTheyChanged) {
     ExecuteCommand(400, file, 1279, *front);
     EXPECT_TRUE(draws.empty()) << "a save changes nothing on the screen";
 
-    ExecuteCommand(402, file, 1279, *front);
-    EXPECT_EQ(PassesOf(front), (std::vector<int>{kErase, kAdd, kRedraw})) << "an append adds";
-    EXPECT_EQ(PassesOf(perspective), (std::vector<int>{kErase, kAdd, kRedraw}));
+    // In every format: what the reader brings is drawn with the object, in full.
+    for (const uint16_t format : {1279, 1282, 1280}) {
+        SCOPED_TRACE(format);
+        const std::string part = PathOf("part-" + std::to_string(format));
+        ExecuteCommand(400, part, format, *front);
+        draws.clear();
+        ExecuteCommand(402, part, format, *front);
+        EXPECT_EQ(PassesOf(front), std::vector<int>{255}) << "an append redraws fully";
+        EXPECT_EQ(PassesOf(perspective), std::vector<int>{255});
+    }
 
     draws.clear();
     ExecuteCommand(401, file, 1279, *front);

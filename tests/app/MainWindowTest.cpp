@@ -119,8 +119,8 @@ TEST_F(MainWindowTest, KeysBecomeTheCommandsOfTheThreeTables) {
         {"alt+f2", {cmLoad}},
         {"alt+f3", {cmSaveAs}},
         {"alt+f4", {cmExit}},
-        // Save without a file name goes on to Save as.
-        {"alt+f5", {cmSave, cmSaveAs}},
+        // Save without a file name opens the Save as dialog itself, in the object's format.
+        {"alt+f5", {cmSave}},
         {"alt+f6", {cmAppend}},
         {"del", {cmDeleteSelection}},
         // These press a mode icon, which sends its command.
