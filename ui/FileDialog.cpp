@@ -100,13 +100,19 @@ void FileDialog::Draw() {
     Group::Draw();
 }
 
+// The process's current directory moves whenever a dialog navigates, so a name without a
+// directory (or with a relative one) is taken in the directory the dialog shows and handed on
+// as a full name.
+void FileDialog::MakeNameLineFull() {
+    const std::string& text = nameLine->text;
+    if (text.empty() || text.front() == '/') return;
+    const std::string base = !dir.empty() && dir.front() == '/' ? dir : CurrentDirectory();
+    nameLine->SetText(base + text);
+}
+
 void FileDialog::Answer(uint16_t command) {
     if (command == okCommand) {
-        // The process's current directory moves whenever a dialog navigates, so a name without
-        // a directory (or with a relative one) is handed on as the full name it means now.
-        if (!nameLine->text.empty() && nameLine->text.front() != '/') {
-            nameLine->SetText(CurrentDirectory() + nameLine->text);
-        }
+        MakeNameLineFull();
         Split(nameLine->text);
     }
     SendCommand(command, target, this, this);
@@ -132,6 +138,7 @@ void FileDialog::EnterDirectory() {
 void FileDialog::Accept() {
     if (nameLine->text == dir + name + ext) return;
     const std::string oldDir = dir;
+    MakeNameLineFull();
     Split(nameLine->text);
     if (name.empty() && ext.empty()) {
         // A directory alone: the mask is shown in it (in the current directory when it is

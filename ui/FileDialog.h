@@ -72,6 +72,7 @@ class FileDialog : public Group {
     void Split(const std::string& text);
     // Sends command to the target with the dialog as info and closes the dialog.
     void Answer(uint16_t command);
+    void MakeNameLineFull();
     void ChooseFile();
     void EnterDirectory();
 };

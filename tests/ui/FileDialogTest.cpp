@@ -290,6 +290,16 @@ TEST_F(FileDialogTest, NamesAreHandedOnAsTypedAndInFull) {
     Play("click " + At(ok.x1 + 20, ok.y1 + 10) + "\n");
     ASSERT_EQ(root->answers.size(), 1u);
     EXPECT_EQ(root->answers[0].text, Cwd() + "bare.3d");
+    // A bare name lands in the directory the dialog shows, not in the process's current one.
+    root->answers.clear();
+    dialog = static_cast<FileDialog*>(InsertChild(
+        *root,
+        std::make_unique<FileDialog>(100, 80, kCancel, kOk, "Save", Cwd() + "sub/", "*.3d", root.get()),
+        plKeep, 5));
+    dialog->nameLine->SetText("shown.3d");
+    dialog->Accept();
+    ASSERT_EQ(root->answers.size(), 1u);
+    EXPECT_EQ(root->answers[0].text, Cwd() + "sub/shown.3d");
 }
 
 TEST_F(FileDialogTest, DraggingTheTitleMovesTheDialog) {
