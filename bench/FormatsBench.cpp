@@ -107,7 +107,7 @@ void BM_LoadMegabyteRenderWareScript(benchmark::State& state) {
 BENCHMARK(BM_LoadMegabyteRenderWareScript)->Unit(benchmark::kMillisecond);
 
 // A hostile script: a few kilobytes of prototypes that instance each other in a doubling chain
-// (far more replays than any budget allows), followed by megabytes of blanks. The reader must
+// (far more replays than any budget allows) and their instance, megabytes of blanks apart. The reader must
 // spend time on the tokens the file holds, not on its size in bytes: the run ends with a parse
 // error in a time that does not grow with the blanks.
 std::string PaddedPrototypeScript(int megabytes) {
@@ -116,9 +116,10 @@ std::string PaddedPrototypeScript(int megabytes) {
         script += "ProtoBegin p" + std::to_string(i) + " ProtoInstance p" + std::to_string(i - 1) +
                   " ProtoInstance p" + std::to_string(i - 1) + " ProtoEnd\n";
     }
-    script += "ProtoInstance p40\n";
+    // The blanks lie between the prototypes and their instance, so that every replay jumps
+    // across them and refills the reader's buffer.
     script.append(static_cast<size_t>(megabytes) * 1000000, ' ');
-    return script;
+    return script + "\nProtoInstance p40\n";
 }
 
 void BM_LoadPaddedPrototypeScript(benchmark::State& state) {

@@ -297,21 +297,21 @@ TEST_F(RenderWareTest, HostileScriptsEnd) {
 
 TEST_F(RenderWareTest, BlanksDoNotBuyReplays) {
     // A doubling chain of prototypes that each add a vertex: the replays end when the budget is
-    // spent, and megabytes of blanks after the script must not buy more of them.
+    // spent, and megabytes of blanks around the instance must not buy more of them.
     std::string chain = "ProtoBegin p0 Vertex 0 0 0 ProtoEnd ";
     for (int i = 1; i <= 30; ++i) {
         chain += "ProtoBegin p" + std::to_string(i) + " ProtoInstance p" + std::to_string(i - 1) +
                  " ProtoInstance p" + std::to_string(i - 1) + " ProtoEnd ";
     }
-    chain += "ProtoInstance p30 ";
-    Load(chain);
+    const std::string instance = "ProtoInstance p30 ";
+    Load(chain + instance);
     EXPECT_EQ(ModelError, meParseError);
     const uint16_t vertices = model_->VertexCount;
     EXPECT_GT(vertices, 0);
     EXPECT_LT(vertices, model_->VertexCapacity);
     for (const size_t blanks : {size_t{1} << 20, size_t{3} << 20}) {
         SCOPED_TRACE(blanks);
-        Load(chain + std::string(blanks, ' ') + "\r\n");
+        Load(chain + std::string(blanks, ' ') + "\r\n" + instance + std::string(blanks, '\t'));
         EXPECT_EQ(ModelError, meParseError);
         EXPECT_EQ(model_->VertexCount, vertices);
     }
