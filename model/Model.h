@@ -27,6 +27,8 @@
 #include "render/Transform.h"
 #include "render/Vector3.h"
 
+class ModelHistory;
+
 // ---- flags and records -----------------------------------------------------------------------
 
 // ModelVertex::Flags
@@ -192,6 +194,10 @@ class Model {
     void ClearModel();     // TakeSnapshot, then empties the model
     void RollBack();       // the three counts := the snapshot (after a capacity or overflow error)
 
+    // The undo history of the commands (model/ModelHistory.h), made on first use from the model
+    // as it is then, and kept with the model.
+    ModelHistory& History();
+
     // Queries and flat-view operations.
     int32_t TriangleCount() const;  // quads count twice
     ViewPoint ProjectToView(int plane, uint16_t vertex) const;
@@ -219,6 +225,7 @@ class Model {
 
     // Positions before a TransformSelection, to put back when it is refused.
     std::unique_ptr<Vector3[]> savedPositions_;
+    std::unique_ptr<ModelHistory> history_;
 };
 
 // The two coordinates of position for a flat view, each times ViewScale rounded to the nearest
