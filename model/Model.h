@@ -1,8 +1,8 @@
 // The model store: the object being edited as fixed-capacity arrays of vertices, joins (lines
 // between two vertices) and polygons of two to four vertices, with the vertex selection, the undo
-// snapshot of the counts and the selection's bounding box; and the module-wide state that goes
-// with it (ModelError, the attributes and transform given to new records, ViewScale and the
-// table of surface attributes).
+// snapshot of the counts, the undo history of the commands (model/ModelHistory.h) and the
+// selection's bounding box; and the module-wide state that goes with it (ModelError, the
+// attributes and transform given to new records, ViewScale and the table of surface attributes).
 //
 // Sections: flags and records, module-wide state, the attribute table, the Model class.
 //

@@ -242,11 +242,6 @@ size_t ModelHistory::Bytes() const {
            image_.selection.capacity() * sizeof(uint16_t) + stepBytes_;
 }
 
-void ModelHistory::LimitBudget(size_t bytes) {
-    budgetBytes_ = std::min(bytes, budgetBytes_);
-    Trim();
-}
-
 size_t ModelHistory::StepBytes(const Step& step) const {
     return sizeof(Step) + RunBytes(step.vertices) + RunBytes(step.joins) + RunBytes(step.polygons) +
            RunBytes(step.selection) + step.counts.fileName.capacity();

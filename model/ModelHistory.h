@@ -58,8 +58,6 @@ class ModelHistory {
     // The memory the history holds (the image and the steps) and its bound, in bytes.
     size_t Bytes() const;
     size_t BudgetBytes() const { return budgetBytes_; }
-    // Lowers the bound (tests and benchmarks of the dropping; never raised above the default).
-    void LimitBudget(size_t bytes);
 
   private:
     enum class Move : uint8_t { none, forward, back };

@@ -204,6 +204,8 @@ inline std::vector<Case> ModelChangingCommands(CommandHistory& h) {
          [&h]() { ExecuteCommand(cmLoadChosen, h.PathOf("other.obj"), cmFormatObj, *h.front); }},
         {"append", face,
          [&h]() { ExecuteCommand(cmAppendChosen, h.PathOf("other.3d"), cmFormat3d, *h.front); }},
+        {"append in a format that replaces", face,
+         [&h]() { ExecuteCommand(cmAppendChosen, h.PathOf("other.obj"), cmFormatObj, *h.front); }},
         {"failing load", object,
          [&h]() { ExecuteCommand(cmLoadChosen, h.PathOf("short.3d"), cmFormat3d, *h.front); }},
     };
@@ -347,6 +349,21 @@ TEST_F(CommandHistory, UndoAfterASelectionAndAReorderOfThePolygonsReturnsTheStat
     Run(cmHistoryForward);
     EXPECT_EQ(Take(), reselected);
     EXPECT_NE(moved, selected);
+
+    // A selection while the move lies ahead: forward gives the moved state as it was left, back
+    // the state with that selection.
+    Run(cmHistoryBack);
+    Run(cmClearSelection);
+    model->SelectVertex(5);
+    model->SelectVertex(1);
+    std::reverse(model->Polygons.get(), model->Polygons.get() + model->PolygonCount);
+    const Fingerprint selectedAgain = Take();
+    Run(cmHistoryForward);
+    EXPECT_EQ(Take(), reselected);
+    Run(cmHistoryBack);
+    EXPECT_EQ(Take(), selectedAgain);
+    Run(cmHistoryBack);
+    EXPECT_EQ(CountsOf(), (Counts{8, 12, 6})) << "the square was the step before";
 }
 
 TEST_F(CommandHistory, ACapacityErrorMidCommandLeavesNoTrace) {
