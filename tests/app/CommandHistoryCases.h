@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -321,9 +322,15 @@ TEST_F(CommandHistory, CommandsThatChangeNothingOrOnlySelectLeaveTheUndoStepAlon
     Run(cmDeleteConfirmed);
     SaveAs("saved.obj", cmFormatObj);
     if (build::kHasCodeExporters) SaveAs("saved.jav", cmFormatJava);
+    // Turning the perspective view and zooming are no changes of the object either.
+    RotationY(model->ViewMatrix, Real(0.5));
+    const Transform turned = model->ViewMatrix;
+    ViewScale = Real48(2.5);
     const Fingerprint left = Take();
     Run(cmUndo);
     EXPECT_EQ(Take(), beforeLast) << "Undo still takes the last change back";
+    EXPECT_EQ(std::memcmp(&model->ViewMatrix, &turned, sizeof(Transform)), 0) << "the view stays turned";
+    EXPECT_EQ(D(ViewScale), 2.5);
     Run(cmUndo);
     EXPECT_EQ(Take(), left) << "and gives back the object as it was left";
 }
