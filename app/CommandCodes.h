@@ -105,3 +105,7 @@ inline constexpr uint16_t cmFlipNormals = 7306;
 inline constexpr uint16_t cmApplyAttribute = 7307;
 inline constexpr uint16_t cmDeletePolygons = 7310;
 inline constexpr uint16_t cmLastModelCommand = 7310;
+
+// The undo history's steps (Undo itself, cmUndo, reverses the last move through the history).
+inline constexpr uint16_t cmHistoryBack = 7170;     // Alt+Backspace
+inline constexpr uint16_t cmHistoryForward = 7171;  // Shift+Alt+Backspace

@@ -8,6 +8,7 @@
 
 #include "app/AppState.h"
 #include "app/CommandExecutorTable.h"
+#include "app/CommandHistory.h"
 #include "formats/FileError.h"
 #include "model/Model.h"
 #include "render/Real48.h"
@@ -83,7 +84,8 @@ void RedrawAfter(uint16_t code, Model& model) {
         // With every node shown only the box changes; otherwise the selected nodes do too.
         AppState.DrawPasses = AppState.ShowAllNodes ? dpSelectionBox : dpAll;
         RedrawAllViews();
-    } else if ((code >= kUndo && code <= kLastEdit) || code == kLoad || code == kAppend) {
+    } else if ((code >= kUndo && code <= kLastEdit) || code == kLoad || code == kAppend ||
+               IsHistoryCommand(code)) {
         // Fully, or after Clear with its pass 2 still set. An append is drawn whole too: the
         // file's vertices are projected afresh with the old ones in every view.
         RedrawAllViews();
@@ -101,60 +103,13 @@ void RedrawAfter(uint16_t code, Model& model) {
     }
 }
 
-// What a roll-back of the counts alone cannot give back. Copy makes the copies the selection,
-// and a Load (and an Append in a format that always replaces) empties the selection and writes
-// the file's records over the old ones from index 0 before it may run out of room; without these
-// the rolled-back object would name vanished vertices or show the file's vertices in place of
-// its own.
-class KeptState {
-  public:
-    KeptState(const Model& model, uint16_t code)
-        : selection_(code == kCopy || code == kCopyByGesture || code == kLoad || code == kAppend),
-          records_(code == kLoad || code == kAppend) {
-        if (selection_) selected_.assign(model.Selection.get(), model.Selection.get() + model.SelectedCount);
-        if (records_) {
-            vertices_.assign(model.Vertices.get(), model.Vertices.get() + model.VertexCount);
-            joins_.assign(model.Joins.get(), model.Joins.get() + model.JoinCount);
-            polygons_.assign(model.Polygons.get(), model.Polygons.get() + model.PolygonCount);
-        }
-    }
-    // After the counts were rolled back.
-    void Restore(Model& model) const {
-        if (records_) {
-            std::copy(vertices_.begin(), vertices_.end(), model.Vertices.get());
-            std::copy(joins_.begin(), joins_.end(), model.Joins.get());
-            std::copy(polygons_.begin(), polygons_.end(), model.Polygons.get());
-        }
-        if (!selection_) return;
-        for (uint16_t v = 0; v < model.VertexCount; ++v) {
-            model.Vertices[v].Flags &= static_cast<uint8_t>(~vfSelected);
-        }
-        model.SelectedCount = 0;
-        for (const uint16_t v : selected_) model.SelectVertex(v);
-        model.ComputeSelectionBox();
-        model.UpdatePolygonSelection();
-    }
-
-  private:
-    bool selection_, records_;
-    std::vector<uint16_t> selected_;
-    std::vector<ModelVertex> vertices_;
-    std::vector<Join> joins_;
-    std::vector<ModelPolygon> polygons_;
-};
-
-// Turns ModelError into its notice; a capacity error or a coordinate too large also takes back
-// everything the command appended.
-void Report(uint16_t code, Model& model, const KeptState& kept) {
+// Turns ModelError into its notice (the roll-back of a capacity error or a coordinate too large
+// has already been done by the history).
+void Report(uint16_t code, Model& model) {
     const uint16_t error = ModelError;
     if (error == 0) {
         RedrawAfter(code, model);
         return;
-    }
-    if (error == meVerticesFull || error == meJoinsFull || error == mePolygonsFull ||
-        error == meNumberOverflow) {
-        model.RollBack();
-        kept.Restore(model);
     }
     // A failed load has emptied the model or left part of a file in it: the picture must show
     // what is there now, not the object before the load.
@@ -179,9 +134,14 @@ void Execute(CommandRequest request, EditView& view) {
     // Shapes are built in view coordinates and land in the view's plane through the cursor.
     if (code >= kFirstCreation && code <= kLastCreation) CurrentTransform = &view.ViewTransform;
 
-    const KeptState kept(model, code);
-    RunModelOperation(request, model);
-    Report(code, model, kept);
+    // ---- the undo history (app/CommandHistory.h): the state the command starts from, the
+    // history commands, and the step or the roll-back before the redraw.
+    BeginCommandHistory(model);
+    if (!RunHistoryCommand(code, model)) RunModelOperation(request, model);
+    EndCommandHistory(code, model);
+    // ----
+
+    Report(code, model);
 
     lastCommandError = ModelError;
     ModelError = 0;

@@ -1,13 +1,15 @@
 // The command executor: the one way by which every command that changes the model is carried
 // out (creation, selection, editing, loading and saving). ExecuteCommand takes the undo
-// snapshot, points CurrentTransform at the creating view's transform for the creation tools,
-// runs the model operation or the file reader or writer, turns ModelError into a "System
-// message" notice (rolling the counts back when a capacity was reached or a coordinate could not
-// be stored) and redraws the four views as much as the command needs, only adding what is new
-// where a command only appended.
+// snapshot and the state for the undo history (app/CommandHistory.h), points CurrentTransform at
+// the creating view's transform for the creation tools, runs the model operation or the file
+// reader or writer, records what it changed as a step of the history (or puts the model back
+// exactly when a capacity was reached or a coordinate could not be stored), turns ModelError into
+// a "System message" notice and redraws the four views as much as the command needs, only adding
+// what is new where a command only appended.
 //
 // Files: CommandExecutor.cpp (the command's course, the notices, the redraw),
-// CommandExecutorTable.cpp (the operation of each code).
+// CommandExecutorTable.cpp (the operation of each code), CommandHistory.cpp (Undo, the steps
+// back and forward, and where the history is taken and recorded).
 //
 // Wiring: at start-up, once AppState.ViewArea is set, the application calls
 // InstallCommandExecutor(), which makes the executor the views' command sink (views/CommandSink.h),

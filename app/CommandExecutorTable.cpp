@@ -192,9 +192,6 @@ void RunModelOperation(const CommandRequest& request, Model& model) {
                 LoadInFormat(request.number, *request.fileName, true, model);
             }
             break;
-        case 7152:
-            model.UndoAdditions();
-            break;
         case 7153:
             model.TransformSelection(record.transform);
             break;

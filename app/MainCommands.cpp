@@ -23,6 +23,11 @@ namespace {
 // Bit of the BIOS keyboard-flags byte for a held Ctrl key.
 constexpr uint8_t kfCtrl = 0x04;
 
+// The undo history's keys: Alt+Backspace (character 0 with the Backspace scan code, so plain
+// Backspace, character 8, keeps deleting polygons) steps back, with Shift forward.
+constexpr uint8_t kfAlt = 0x08;
+constexpr uint8_t kBackspaceScan = 0x0E;
+
 struct KeyCommand {
     uint8_t key;
     uint16_t command;
@@ -101,6 +106,9 @@ bool MainWindow::HandleKey() {
     }
     for (const KeyCommand& k : kScanKeys) {
         if (KeyScan == k.key) send(k.command);
+    }
+    if (KeyChar == 0 && KeyScan == kBackspaceScan && (KeyboardFlags() & kfAlt) != 0) {
+        send((KeyboardFlags() & kfShift) != 0 ? cmHistoryForward : cmHistoryBack);
     }
     for (const KeyIcon& k : kScanIcons) {
         if (KeyScan == k.scan) {

@@ -56,6 +56,8 @@ MenuItem fileItems[] = {
 
 MenuItem drawItems[] = {
     {"Undo     ", 0, cmUndo, nullptr, VORLIN_CTRL_CAP "U"},
+    {"Back     ", 0, cmHistoryBack, nullptr, VORLIN_ALT_CAP "BKSP"},
+    {"Forward  ", 0, cmHistoryForward, nullptr, "\x18" VORLIN_ALT_CAP "BKSP"},
     {"", mfSeparator},
     {"Select   ", 0, ToolCommand(0), nullptr, VORLIN_CTRL_CAP "S"},
     {"Square   ", 0, ToolCommand(1), nullptr, VORLIN_CTRL_CAP "Q"},

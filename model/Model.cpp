@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "model/ModelHistory.h"
+
 namespace {
 
 bool HasRepeatedVertex(const uint16_t* v, int n) {
@@ -33,6 +35,11 @@ Model::Model(uint16_t vertexCapacity, uint16_t joinCapacity, uint16_t polygonCap
       savedPositions_(std::make_unique<Vector3[]>(vertexCapacity)) {}
 
 Model::~Model() = default;
+
+ModelHistory& Model::History() {
+    if (history_ == nullptr) history_ = std::make_unique<ModelHistory>(*this);
+    return *history_;
+}
 
 void Model::AddVertex(const Vector3& position) {
     if (VertexCount >= VertexCapacity) {

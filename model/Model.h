@@ -1,8 +1,8 @@
 // The model store: the object being edited as fixed-capacity arrays of vertices, joins (lines
 // between two vertices) and polygons of two to four vertices, with the vertex selection, the undo
-// snapshot of the counts and the selection's bounding box; and the module-wide state that goes
-// with it (ModelError, the attributes and transform given to new records, ViewScale and the
-// table of surface attributes).
+// snapshot of the counts, the undo history of the commands (model/ModelHistory.h) and the
+// selection's bounding box; and the module-wide state that goes with it (ModelError, the
+// attributes and transform given to new records, ViewScale and the table of surface attributes).
 //
 // Sections: flags and records, module-wide state, the attribute table, the Model class.
 //
@@ -26,6 +26,8 @@
 #include "render/Real48.h"
 #include "render/Transform.h"
 #include "render/Vector3.h"
+
+class ModelHistory;
 
 // ---- flags and records -----------------------------------------------------------------------
 
@@ -192,6 +194,10 @@ class Model {
     void ClearModel();     // TakeSnapshot, then empties the model
     void RollBack();       // the three counts := the snapshot (after a capacity or overflow error)
 
+    // The undo history of the commands (model/ModelHistory.h), made on first use from the model
+    // as it is then, and kept with the model.
+    ModelHistory& History();
+
     // Queries and flat-view operations.
     int32_t TriangleCount() const;  // quads count twice
     ViewPoint ProjectToView(int plane, uint16_t vertex) const;
@@ -219,6 +225,7 @@ class Model {
 
     // Positions before a TransformSelection, to put back when it is refused.
     std::unique_ptr<Vector3[]> savedPositions_;
+    std::unique_ptr<ModelHistory> history_;
 };
 
 // The two coordinates of position for a flat view, each times ViewScale rounded to the nearest

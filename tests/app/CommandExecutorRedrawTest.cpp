@@ -76,6 +76,8 @@ TEST_F(ExecutorRedraw, EachKindOfCommandDrawsItsLayers) {
         {"clear erases the box", selectAll, code(7155), {2, 2}, {2, 2}, -1},
         {"delete redraws fully", selectAll, code(7157), full, full, -1},
         {"undo redraws fully", none, code(7152), full, full, -1},
+        {"a step back redraws fully", none, code(7170), full, full, -1},
+        {"a step forward redraws fully", code(7170), code(7171), full, full, -1},
         {"new redraws fully", none, code(7164), {255, 255}, full, -1},
         {"surface flags in lines mode draw nothing", selectAll, code(7300), nothing, nothing, -1},
         {"surface flags in a filled mode redraw the perspective view",

@@ -125,6 +125,8 @@ TEST(ShippedHelp, ExplainsEveryKeyOfTheKeyTables) {
                           // second table (Ctrl held)
                           "Ctrl+S", "Ctrl+Q", "Ctrl+C", "Ctrl+D", "Ctrl+L", "Ctrl+O", "Ctrl+I", "Ctrl+R",
                           "Ctrl+P", "Ctrl+G", "Ctrl+T", "Ctrl+U", "Ctrl+X", "Ctrl+Y", "Ctrl+Z",
+                          // the history's keys
+                          "Alt+Backspace", "Shift+Alt+Backspace",
                           // third table (scan codes)
                           "J", "T", "Q", "C", "L", "N", "A", "Y", "S", "F", "V", "O", "B", "F1", "Alt+F4",
                           "Alt+F3", "Alt+F1", "Alt+F2", "Alt+F5", "Alt+F6", "G", "Alt+-", "Alt+=", "Del", "M",
@@ -141,10 +143,11 @@ TEST(ShippedHelp, ExplainsTheMenusFormatsModesAndGestures) {
     const char* terms[] = {
         // menus and their items
         "About", "Refresh display", "Object information", "Help!", "New..", "Load..", "Save", "Save as..",
-        "Append..", "Print..", "Exit", "Undo", "Select all", "Show All Nodes", "Sticky mouse", "Copy",
-        "Clear", "Delete", "Merge", "Flip object", "QuadDivide", "Triangulate", "Split", "Flip normals",
-        "Add", "Set Attributes", "Double sided", "Single sided", "Smooth", "Flat", "Outline", "Solid",
-        "Load font", "Grid", "Default pal", "Save pal", "Centre", "Save Window", "Reset 3d", "Render depth",
+        "Append..", "Print..", "Exit", "Undo", "Back", "Forward", "Undo and the history", "Select all",
+        "Show All Nodes", "Sticky mouse", "Copy", "Clear", "Delete", "Merge", "Flip object", "QuadDivide",
+        "Triangulate", "Split", "Flip normals", "Add", "Set Attributes", "Double sided", "Single sided",
+        "Smooth", "Flat", "Outline", "Solid", "Load font", "Grid", "Default pal", "Save pal", "Centre",
+        "Save Window", "Reset 3d", "Render depth",
         // tools and their options
         "Square", "Cube", "Dot", "Line", "Cone", "Circle", "Cylinder", "Sphere", "Rotated form",
         "Rotate Around", "Sine Wave", "Heightmap", "Load Map", "Checkered", "3D text", "Move/Resize",

@@ -102,6 +102,8 @@ std::vector<MenuCase> ExpectedMenus() {
          3,
          false,
          {{"Undo     ", 0, 7152, nullptr, kCtrl + "U", nullptr},
+          {"Back     ", 0, 7170, nullptr, kAlt + "BKSP", nullptr},
+          {"Forward  ", 0, 7171, nullptr, "\x18" + kAlt + "BKSP", nullptr},
           {"", mfSeparator, 0, nullptr, "", nullptr},
           {"Select   ", 0, 6140, nullptr, kCtrl + "S", nullptr},
           {"Square   ", 0, 6141, nullptr, kCtrl + "Q", nullptr},

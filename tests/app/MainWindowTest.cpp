@@ -102,6 +102,10 @@ TEST_F(MainWindowTest, KeysBecomeTheCommandsOfTheThreeTables) {
         {"-", {cmZoomOut}},
         {"backspace", {cmDeletePolygons}},
         {"ctrl+backspace", {cmDeleteJoins}},
+        {"shift+backspace", {cmDeletePolygons}},
+        // The history's keys: Alt makes Backspace character 0, which nothing else takes.
+        {"alt+backspace", {cmHistoryBack}},
+        {"shift+alt+backspace", {cmHistoryForward}},
         // Ctrl+letters choose tools; the letter's scan code also matches table 3.
         {"ctrl+s", {ToolCommand(0), cmSingleSided}},
         {"ctrl+c", {ToolCommand(2), cmCopy}},
