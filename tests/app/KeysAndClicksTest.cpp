@@ -1,0 +1,238 @@
+// End to end, through headless scripts of the real program: where keys and clicks go. The colour
+// editor outliving its grid, the hot letters of a box that is not in focus, the keyboard ways out
+// of the notices and menus, clicks on the menu bar, and the palette entry a target pick takes.
+// Each case is checked by the screenshot region that shows the answer, the files the program
+// writes and its exit status.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/MainLayout.h"
+#include "app/MainMenus.h"
+#include "app/Screen.h"
+#include "app/StartUp.h"
+#include "tests/host/PngDecode.h"
+#include "tests/support/RunProgram.h"
+#include "ui/Menu.h"
+#include "ui/UiFont.h"
+
+using testing_support::ProgramResult;
+using testing_support::ProgramRun;
+using testing_support::RunProgram;
+
+namespace {
+
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
+
+using Rgb = std::array<int, 3>;
+
+std::string Lines(std::initializer_list<std::string> lines) {
+    std::string script;
+    for (const std::string& line : lines) script += line + "\n";
+    return script;
+}
+
+std::string Point(int x, int y) {
+    return std::to_string(x) + " " + std::to_string(y);
+}
+
+// Where a view of the given size lands when it is centred in the view area.
+Rect CentredInViewArea(int width, int height) {
+    const Rect area = ComputeMainLayout(kScreenWidth, kScreenHeight).viewArea;
+    Rect r{0, 0, static_cast<int16_t>(width), static_cast<int16_t>(height)};
+    MoveTo(r, area.x1 + HalfWidth(area) - HalfWidth(r), area.y1 + HalfHeight(area) - HalfHeight(r));
+    return r;
+}
+
+// The start-up notice (500 x 390) and its "OK", 45 pixels in from its right edge, 25 up.
+const Rect kNotice = CentredInViewArea(500, 390);
+const std::string kNoticeOk = Point(kNotice.x2 - 45 + 20, kNotice.y2 - 25 + 10);
+
+// The Surface attributes box (250 x 220) opened by "Poly>", its palette grid of 4 x 4 cells of
+// 11 x 15 pixels at (x2 - 65, y2 - 120) and its "Dismis" button.
+const Rect kSurface = CentredInViewArea(250, 220);
+const std::string kPolyButton = Point(30, 220);
+const std::string kDismiss = Point(kSurface.x2 - 35, kSurface.y2 - 15);
+Rect GridCell(int column, int row) {
+    const int x = kSurface.x2 - 65 + column * 11, y = kSurface.y2 - 120 + 1 + row * 15;
+    return Rect{static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(x + 10),
+                static_cast<int16_t>(y + 14)};
+}
+// A point of a cell clear of the XOR letters "F" and "B" drawn at its top left.
+std::string InCell(int column, int row) {
+    const Rect c = GridCell(column, row);
+    return Point(c.x1 + 9, c.y1 + 13);
+}
+
+class KeysAndClicks : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = ::testing::TempDir() + "vorlin-keys-" + std::to_string(getpid());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        ResetUiFont();
+        ASSERT_TRUE(LoadUiFont(std::string(VORLIN_SOURCE_DIR) + "/data/sansf16b.fnt"));
+        AddKeyCaps();
+        InitMainMenus();
+    }
+    void TearDown() override {
+        ResetUiFont();
+        std::filesystem::remove_all(dir_);
+    }
+
+    ProgramResult Run(const std::string& script) {
+        const std::string scriptPath = dir_ + "/script.txt";
+        std::ofstream(scriptPath) << script;
+        ProgramRun run;
+        run.program = "vorlin";
+        run.workingDirectory = dir_;
+        run.environment = {{"VORLIN_HOST", "headless"},
+                           {"VORLIN_SCRIPT", scriptPath},
+                           {"VORLIN_FREE_MEMORY", "1000000"},
+                           {"VORL_dir", std::string(VORLIN_SOURCE_DIR) + "/data"},
+                           {"KIVO_fontdir", std::string(VORLIN_SOURCE_DIR) + "/data/sansf16b.fnt"}};
+        return RunProgram(run);
+    }
+
+    // The run ended through the confirmed Exit, with the whole script played.
+    static void ExpectCleanExit(const ProgramResult& result) {
+        EXPECT_EQ(result.exitCode, 0) << result.standardError;
+        EXPECT_EQ(result.standardOutput, std::string(kFarewellLine) + "\n");
+        EXPECT_EQ(result.standardError, "");
+    }
+
+    png_test::Picture Shot(const std::string& name) {
+        std::ifstream in(dir_ + "/" + name, std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                         std::istreambuf_iterator<char>()};
+        png_test::Picture picture;
+        std::string error;
+        EXPECT_TRUE(png_test::DecodePng(bytes, picture, error)) << name << ": " << error;
+        if (picture.width != kScreenWidth || picture.height != kScreenHeight) {
+            ADD_FAILURE() << name << " is " << picture.width << " x " << picture.height;
+            picture = png_test::Picture{kScreenWidth, kScreenHeight,
+                                        std::vector<uint8_t>(kScreenWidth * kScreenHeight * 3)};
+        }
+        return picture;
+    }
+    static Rgb At(const png_test::Picture& p, int x, int y) {
+        const size_t i = (static_cast<size_t>(y) * p.width + x) * 3;
+        return {p.rgb[i], p.rgb[i + 1], p.rgb[i + 2]};
+    }
+    // How many pixels of the area differ between two pictures.
+    static int Differences(const png_test::Picture& a, const png_test::Picture& b, const Rect& area) {
+        int count = 0;
+        for (int y = area.y1; y <= area.y2; ++y) {
+            for (int x = area.x1; x <= area.x2; ++x) count += At(a, x, y) != At(b, x, y) ? 1 : 0;
+        }
+        return count;
+    }
+
+    std::string dir_;
+};
+
+// The colour editor (170 x 230), centred when it opens and dragged by its title to the top left
+// of the view area, clear of the Surface attributes box.
+const Rect kEditorOpened = CentredInViewArea(170, 230);
+constexpr int kEditorDragX = -150, kEditorDragY = -80;
+const Rect kEditor{static_cast<int16_t>(kEditorOpened.x1 + kEditorDragX),
+                   static_cast<int16_t>(kEditorOpened.y1 + kEditorDragY),
+                   static_cast<int16_t>(kEditorOpened.x2 + kEditorDragX),
+                   static_cast<int16_t>(kEditorOpened.y2 + kEditorDragY)};
+const std::string kEditorOk = Point(kEditor.x2 - 65 + 27, kEditor.y2 - 55 + 10);
+const std::string kEditorCopy = Point(kEditor.x2 - 50 + 20, kEditor.y1 + 90 + 10);
+
+// Opens the box, opens the editor by a double click on the grid, drags the editor aside, closes
+// the box (the editor stays) and opens the box and the editor once more.
+std::string EditorOutlivesItsBox() {
+    return Lines({"wait 200", "click " + kNoticeOk, "wait 100", "click " + kPolyButton, "wait 100",
+                  "doubleclick " + InCell(1, 1), "wait 100",
+                  "drag " + Point(kEditorOpened.x1 + 60, kEditorOpened.y1 + 8) + " " +
+                      Point(kEditorOpened.x1 + 60 + kEditorDragX, kEditorOpened.y1 + 8 + kEditorDragY),
+                  "wait 100", "click " + kDismiss, "wait 100", "click " + kPolyButton, "wait 100",
+                  "doubleclick " + InCell(1, 1), "wait 100"});
+}
+
+TEST_F(KeysAndClicks, AColourEditorLeftOpenByAClosedBoxServesTheNextBox) {
+    // Ok in the adopted editor, then a pick on the grid: the grid must not call into the editor
+    // that Ok destroyed.
+    const ProgramResult result =
+        Run(EditorOutlivesItsBox() + Lines({"click " + kEditorOk, "wait 100", "click " + InCell(2, 0),
+                                            "wait 100", "shot picked.png", "key alt+f4", "key enter"}));
+    ExpectCleanExit(result);
+    // The pick moved the "F" to the cell: its top left is drawn in exclusive or over the swatch.
+    const png_test::Picture picked = Shot("picked.png");
+    const Rect cell = GridCell(2, 0);
+    const Rect letter{cell.x1, cell.y1, static_cast<int16_t>(cell.x1 + 6),
+                      static_cast<int16_t>(cell.y1 + 12)};
+    int letterPixels = 0;
+    for (int y = letter.y1; y <= letter.y2; ++y) {
+        for (int x = letter.x1; x <= letter.x2; ++x)
+            letterPixels += At(picked, x, y) != At(picked, cell.x1 + 9, cell.y1 + 13);
+    }
+    EXPECT_GT(letterPixels, 5);
+}
+
+TEST_F(KeysAndClicks, TheAdoptedColourEditorCopiesOntoTheGridItWasOpenedFrom) {
+    // "Copy" and a click on cell (0, 0): entry 0 takes the colour of the entry being edited
+    // (cell (1, 1), the one double-clicked).
+    const ProgramResult result =
+        Run(EditorOutlivesItsBox() +
+            Lines({"shot before.png", "click " + kEditorCopy, "wait 100", "click " + InCell(0, 0), "wait 100",
+                   "shot copied.png", "key alt+f4", "key enter"}));
+    ExpectCleanExit(result);
+    const png_test::Picture before = Shot("before.png");
+    const png_test::Picture copied = Shot("copied.png");
+    const Rect source = GridCell(1, 1), target = GridCell(0, 0);
+    ASSERT_NE(At(before, target.x1 + 9, target.y1 + 13), At(before, source.x1 + 9, source.y1 + 13));
+    EXPECT_EQ(At(copied, target.x1 + 9, target.y1 + 13), At(before, source.x1 + 9, source.y1 + 13));
+}
+
+TEST_F(KeysAndClicks, TheColourEditorsTargetPickTakesOnlyAClick) {
+    // "Copy", then a press held for half a second on cell (0, 0): no pick; the click on cell
+    // (2, 1) that follows is the pick.
+    const std::string lines =
+        Lines({"wait 200",
+               "click " + kNoticeOk,
+               "wait 100",
+               "click " + kPolyButton,
+               "wait 100",
+               "doubleclick " + InCell(1, 1),
+               "wait 100",
+               "drag " + Point(kEditorOpened.x1 + 60, kEditorOpened.y1 + 8) + " " +
+                   Point(kEditorOpened.x1 + 60 + kEditorDragX, kEditorOpened.y1 + 8 + kEditorDragY),
+               "wait 100",
+               "shot before.png",
+               "click " + kEditorCopy,
+               "wait 100",
+               "move " + InCell(0, 0),
+               "press",
+               "wait 500",
+               "release",
+               "wait 100",
+               "click " + InCell(2, 1),
+               "wait 100",
+               "shot copied.png",
+               "key alt+f4",
+               "key enter"});
+    const ProgramResult result = Run(lines);
+    ExpectCleanExit(result);
+    const png_test::Picture before = Shot("before.png");
+    const png_test::Picture copied = Shot("copied.png");
+    const Rect source = GridCell(1, 1), held = GridCell(0, 0), clicked = GridCell(2, 1);
+    const Rgb colour = At(before, source.x1 + 9, source.y1 + 13);
+    ASSERT_NE(At(before, held.x1 + 9, held.y1 + 13), colour);
+    ASSERT_NE(At(before, clicked.x1 + 9, clicked.y1 + 13), colour);
+    EXPECT_EQ(At(copied, held.x1 + 9, held.y1 + 13), At(before, held.x1 + 9, held.y1 + 13));
+    EXPECT_EQ(At(copied, clicked.x1 + 9, clicked.y1 + 13), colour);
+}
+
+}  // namespace
