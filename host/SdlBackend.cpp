@@ -1,6 +1,7 @@
 // The SDL2 window backend: the only file of the program that knows SDL.
 //
-// Sections: key mapping, the window backend (mode changes, events, presentation, idle), factory.
+// Sections: key mapping, the window backend (mode changes, events, quick clicks, presentation,
+// idle), factory.
 #include <SDL.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <thread>
 #include <vector>
@@ -188,6 +190,8 @@ class WindowBackend : public HostBackend {
     void CloseWindow();
     int ChooseScale(int widthPx, int heightPx) const;
     bool PumpEvents();
+    bool HoldsBack(const SDL_Event& event);
+    bool DeliverHeldBack();
     void HandleEvent(const SDL_Event& event);
     void HandleKeyDown(const SDL_KeyboardEvent& event);
     void HandleText(const char* text);
@@ -220,6 +224,15 @@ class WindowBackend : public HostBackend {
     uint64_t warpAt_ = 0;
     static constexpr uint64_t kWarpWaitMicros = 100000;
     float remainderX_ = 0, remainderY_ = 0;
+
+    // Quick clicks: every change of the buttons must be seen by one mouse read, or a press and
+    // its release taken in one pump would leave the buttons as they were. A button event that
+    // comes while the last change is still unseen waits here, and everything after it too, so
+    // the order of input stays; a program that stops reading the mouse gets it after a moment.
+    std::deque<SDL_Event> heldBack_;
+    bool buttonsUnseen_ = false;
+    uint64_t heldBackSince_ = 0;
+    static constexpr uint64_t kHoldBackMicros = 250000;
 
     uint8_t pendingScan_ = 0;  // scan code of the key whose text is expected next
     bool insertOn_ = false;
@@ -484,7 +497,9 @@ void WindowBackend::HandleEvent(const SDL_Event& event) {
             int x = 0, y = 0;
             uint16_t buttons = 0;
             MouseStateNow(x, y, buttons);
-            SetMouseButtons(event.type == SDL_MOUSEBUTTONDOWN ? (buttons | bit) : (buttons & ~bit));
+            const uint16_t now = event.type == SDL_MOUSEBUTTONDOWN ? (buttons | bit) : (buttons & ~bit);
+            if (now != buttons) buttonsUnseen_ = true;
+            SetMouseButtons(now);
             break;
         }
         default:
@@ -494,17 +509,56 @@ void WindowBackend::HandleEvent(const SDL_Event& event) {
 
 bool WindowBackend::PumpEvents() {
     // Bounded per poll; what is left waits for the next poll.
+    bool any = DeliverHeldBack();
     SDL_Event event;
-    bool any = false;
     for (int i = 0; i < 256 && SDL_PollEvent(&event); ++i) {
-        HandleEvent(event);
         any = true;
+        if (HoldsBack(event)) continue;
+        HandleEvent(event);
     }
     return any;
 }
 
-void WindowBackend::Poll(PollKind) {
+// ---- quick clicks -----------------------------------------------------------------------------
+
+// True when the event has to wait for a mouse read (it is then kept in heldBack_).
+bool WindowBackend::HoldsBack(const SDL_Event& event) {
+    const bool button = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
+    if (heldBack_.empty() && !(button && buttonsUnseen_)) return false;
+    if (heldBack_.empty()) heldBackSince_ = NowMicroseconds();
+    heldBack_.push_back(event);
+    return true;
+}
+
+// Hands on the events held back, up to the next button event that has to wait; true when any
+// went on.
+bool WindowBackend::DeliverHeldBack() {
+    if (heldBack_.empty()) return false;
+    if (NowMicroseconds() - heldBackSince_ >= kHoldBackMicros) buttonsUnseen_ = false;
+    bool any = false;
+    while (!heldBack_.empty()) {
+        const SDL_Event& event = heldBack_.front();
+        const bool button = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
+        if (button && buttonsUnseen_) break;
+        HandleEvent(event);
+        heldBack_.pop_front();
+        any = true;
+    }
+    if (!heldBack_.empty()) heldBackSince_ = NowMicroseconds();
+    return any;
+}
+
+void WindowBackend::Poll(PollKind kind) {
     if (!window_) return;
+    // The mouse read right after this call sees what the buttons are now.
+    struct SeenOnRead {
+        WindowBackend& backend;
+        PollKind kind;
+        ~SeenOnRead() {
+            if (kind == PollKind::mouseRead) backend.buttonsUnseen_ = false;
+        }
+    } seen{*this, kind};
+    if (!heldBack_.empty() && DeliverHeldBack()) lastEventAt_ = NowMicroseconds();
     uint64_t now = NowMicroseconds();
     // Asking the host for events costs microseconds; a thousand times a second is plenty.
     if (now - lastPumpAt_ >= 1000) {
