@@ -21,6 +21,7 @@
 #include "host/KeyTable.h"
 #include "host/Keyboard.h"
 #include "host/Mouse.h"
+#include "host/WindowScale.h"
 
 namespace host {
 
@@ -163,12 +164,18 @@ uint8_t ShiftBitsFromSdl(SDL_Keymod mods) {
     return bits;
 }
 
+bool HasRealDisplay();
+
 // ---- the window backend -----------------------------------------------------------------------
 
 class WindowBackend : public HostBackend {
   public:
     WindowBackend() : start_(std::chrono::steady_clock::now()) {}
     ~WindowBackend() override { Stop(); }
+
+    // Starts SDL's video; false, with the reason on standard error, when there is no display to
+    // open a window on.
+    bool StartSdl();
 
     bool ModeChanged(int widthPx, int heightPx) override;
     void TextModeSet() override { CloseWindow(); }
@@ -186,7 +193,6 @@ class WindowBackend : public HostBackend {
     void Stop() override;
 
   private:
-    bool StartSdl();
     void CloseWindow();
     int ChooseScale(int widthPx, int heightPx) const;
     bool PumpEvents();
@@ -202,6 +208,7 @@ class WindowBackend : public HostBackend {
 
     std::chrono::steady_clock::time_point start_;
     bool sdlStarted_ = false;
+    mutable bool scaleCapSaid_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
@@ -257,24 +264,46 @@ bool WindowBackend::StartSdl() {
     // becomes the program's own question.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "host: cannot start the display: %s\n", SDL_GetError());
+        std::fprintf(stderr, "host: no display was found: %s\n", SDL_GetError());
         return false;
     }
+    if (!HasRealDisplay()) return false;
     sdlStarted_ = true;
     return true;
 }
 
+// ---- no display -------------------------------------------------------------------------------
+
+// Without a desktop SDL falls back to drawing into memory, and the program would run unseen for
+// ever; that fallback is taken only when SDL_VIDEODRIVER asks for it by name.
+bool HasRealDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string used = driver != nullptr ? driver : "";
+    if (used != "offscreen" && used != "dummy") return true;
+    if (GetEnvironment("SDL_VIDEODRIVER") == used) return true;
+    std::fprintf(stderr,
+                 "host: no display was found (DISPLAY and WAYLAND_DISPLAY name none); start the program on "
+                 "a desktop, or headless with VORLIN_HOST=headless and a VORLIN_SCRIPT\n");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+}
+
 int WindowBackend::ChooseScale(int widthPx, int heightPx) const {
-    std::string forced = GetEnvironment("VORLIN_SCALE");
-    if (!forced.empty()) {
-        int scale = std::atoi(forced.c_str());
-        if (scale >= 1 && scale <= 16) return scale;
-    }
+    // StartHost has refused a bad setting already.
+    int requested = 0;
+    std::string message;
+    if (!ParseScaleSetting(GetEnvironment("VORLIN_SCALE"), requested, message)) requested = 0;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-    // Room for the window's frame and title bar.
-    int scale = std::min((usable.w - 16) / widthPx, (usable.h - 64) / heightPx);
-    return std::clamp(scale, 1, 16);
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return std::max(requested, 1);
+    const int scale = FittingScale(requested, widthPx, heightPx, usable.w, usable.h);
+    if (requested > scale && !scaleCapSaid_) {
+        scaleCapSaid_ = true;
+        std::fprintf(stderr,
+                     "host: VORLIN_SCALE=%d makes a window larger than the screen; it is enlarged %d "
+                     "times\n",
+                     requested, scale);
+    }
+    return scale;
 }
 
 bool WindowBackend::ModeChanged(int widthPx, int heightPx) {
@@ -633,7 +662,9 @@ extern "C" const char* __lsan_default_suppressions() {
 // ---- factory ----------------------------------------------------------------------------------
 
 std::unique_ptr<HostBackend> MakeWindowBackend() {
-    return std::make_unique<WindowBackend>();
+    auto backend = std::make_unique<WindowBackend>();
+    if (!backend->StartSdl()) return nullptr;
+    return backend;
 }
 
 }  // namespace host
