@@ -133,9 +133,11 @@ void Group::HandleEvent(Event& event) {
             return;
         }
         for (View* k = First(); k != nullptr && event.what != 0; k = k->Next()) {
-            if (k != FocusedView && (k->state & sfDisabled) == 0 && (k->options & ofAllKeys) != 0) {
-                k->HandleEvent(event);
-            }
+            if (k == FocusedView || (k->state & sfDisabled) != 0 || (k->options & ofAllKeys) == 0) continue;
+            // A box (a view brought to the front when selected) takes keys only while it holds
+            // the focus, so its hot letters never act behind the user's back.
+            if ((k->options & ofTopSelect) != 0 && (k->state & sfActive) == 0) continue;
+            k->HandleEvent(event);
         }
     }
     // Commands are left to descendants.
@@ -149,11 +151,23 @@ View* InsertView(Group& group, std::unique_ptr<View> view) {
     return raw;
 }
 
+namespace {
+
+// A box (a view that comes to the front when selected) that opens or is asked for again takes
+// the keyboard focus, so its keys work at once and no other box's hot letters act meanwhile.
+void TakeFocusWhenBox(View* v) {
+    const uint16_t box = ofTopSelect | ofSelectable;
+    if ((v->options & box) == box && RootView != nullptr && IsWithin(v, RootView)) SelectView(v);
+}
+
+}  // namespace
+
 View* InsertChild(Group& group, std::unique_ptr<View> view, Placement placement, int16_t id) {
     if (id != -1) {
         for (View* k = group.First(); k != nullptr; k = k->Next()) {
             if (k->id == id) {
                 BringToFront(k);
+                TakeFocusWhenBox(k);
                 return k;  // the new view dies with its unique_ptr here
             }
         }
@@ -179,6 +193,7 @@ View* InsertChild(Group& group, std::unique_ptr<View> view, Placement placement,
         v->ChangeBounds(r);
     }
     DrawView(v);
+    TakeFocusWhenBox(v);
     return v;
 }
 
