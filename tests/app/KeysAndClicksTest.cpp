@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandCodes.h"
 #include "app/MainLayout.h"
 #include "app/MainMenus.h"
 #include "app/Screen.h"
@@ -233,6 +234,121 @@ TEST_F(KeysAndClicks, TheColourEditorsTargetPickTakesOnlyAClick) {
     ASSERT_NE(At(before, clicked.x1 + 9, clicked.y1 + 13), colour);
     EXPECT_EQ(At(copied, held.x1 + 9, held.y1 + 13), At(before, held.x1 + 9, held.y1 + 13));
     EXPECT_EQ(At(copied, clicked.x1 + 9, clicked.y1 + 13), colour);
+}
+
+// ---- menus, notices and the keyboard ------------------------------------------------------------
+
+// The bar's title i, the point of the menu it opens at entry n, and that menu's bounds.
+std::string BarTitle(int i) {
+    return Point(MainMenuBar.items[i].offset + MainMenuBar.margin + 6, 10);
+}
+Rect OpenedUnder(const Menu& menu, int barItem) {
+    Rect r = menu.bounds;
+    MoveTo(r, MainMenuBar.bounds.x1 + MainMenuBar.items[barItem].offset + MainMenuBar.margin,
+           MainMenuBar.bounds.y2 + 1);
+    return r;
+}
+int EntryY(const Menu& menu, const Rect& at, int n) {
+    return at.y1 + menu.margin + menu.items[n].offset + kItemHeight / 2;
+}
+
+// The view area below the menus, where dialogs and notices open.
+const Rect kViewArea = ComputeMainLayout(kScreenWidth, kScreenHeight).viewArea;
+
+TEST_F(KeysAndClicks, AClickOnAMenuBarTitleLeavesTheMenuOpenAndEscClosesIt) {
+    // The release comes a moment after the press, as a hand's click does: the File menu has
+    // opened by then.
+    const Rect file = OpenedUnder(FileMenu, 1);
+    const ProgramResult result =
+        Run(Lines({"wait 200", "click " + kNoticeOk, "wait 100", "shot closed.png", "move " + BarTitle(1),
+                   "press", "wait 100", "release", "wait 200", "shot open.png", "key esc", "wait 100",
+                   "shot escaped.png", "key alt+f4", "key enter"}));
+    ExpectCleanExit(result);
+    const png_test::Picture closed = Shot("closed.png");
+    EXPECT_GT(Differences(closed, Shot("open.png"), file), Width(file) * Height(file) / 4)
+        << "the File menu is not open after the click";
+    EXPECT_EQ(Differences(closed, Shot("escaped.png"), file), 0) << "Esc left the menu on the screen";
+}
+
+TEST_F(KeysAndClicks, AReleaseAwayFromEveryMenuAfterASubmenuChoosesNothing) {
+    // File, down to "Append..", right into the formats, then down over the views and release:
+    // no Append dialog.
+    const Rect file = OpenedUnder(FileMenu, 1);
+    int append = 0;
+    while (FileMenu.items[append].command != cmAppend) ++append;
+    const int appendY = EntryY(FileMenu, file, append);
+    const ProgramResult result = Run(Lines({"wait 200",
+                                            "click " + kNoticeOk,
+                                            "wait 100",
+                                            "shot before.png",
+                                            "move " + BarTitle(1),
+                                            "press",
+                                            "wait 100",
+                                            "move " + Point(file.x1 + 20, file.y1 + 30),
+                                            "wait 50",
+                                            "move " + Point(file.x1 + 20, appendY),
+                                            "wait 100",
+                                            "move " + Point(file.x2 + 20, appendY + 2),
+                                            "wait 100",
+                                            "move 400 420",
+                                            "wait 100",
+                                            "release",
+                                            "wait 200",
+                                            "shot after.png",
+                                            "key alt+f4",
+                                            "key enter"}));
+    ExpectCleanExit(result);
+    EXPECT_EQ(Differences(Shot("before.png"), Shot("after.png"), kViewArea), 0)
+        << "a dialog opened (or a menu stayed) after the release over the views";
+}
+
+TEST_F(KeysAndClicks, EnterAndEscCloseTheStartUpNotice) {
+    for (const char* key : {"enter", "esc"}) {
+        SCOPED_TRACE(key);
+        const ProgramResult result =
+            Run(Lines({"wait 200", "shot open.png", "key " + std::string(key), "wait 100", "shot closed.png",
+                       "click " + kNoticeOk, "wait 100", "shot clicked.png", "key alt+f4", "key enter"}));
+        ExpectCleanExit(result);
+        const png_test::Picture closed = Shot("closed.png");
+        EXPECT_GT(Differences(Shot("open.png"), closed, kNotice), Width(kNotice) * Height(kNotice) / 4);
+        // Closed by the key as by its "OK" (the click on where "OK" was finds nothing to close).
+        EXPECT_EQ(Differences(closed, Shot("clicked.png"), kNotice), 0);
+    }
+}
+
+TEST_F(KeysAndClicks, TheHelpAndObjectInformationWindowsCloseFromTheKeyboard) {
+    // Help (F1, 400 x 270) by its "OK" letter, Enter and Esc; Object information (300 x 300,
+    // from the system menu) by Esc.
+    const Rect help = CentredInViewArea(400, 270);
+    const Rect information = CentredInViewArea(300, 300);
+    const Rect system = OpenedUnder(SystemMenu, 0);
+    int item = 0;
+    while (SystemMenu.items[item].command != cmObjectInformation) ++item;
+    const std::string openInformation = "click " + Point(system.x1 + 20, EntryY(SystemMenu, system, item));
+    struct Case {
+        const char* name;
+        std::string open;
+        std::string key;
+        Rect window;
+    } cases[] = {
+        {"Help, O", "key f1", "key o", help},
+        {"Help, Enter", "key f1", "key enter", help},
+        {"Help, Esc", "key f1", "key esc", help},
+        {"Object information, Esc", "click " + BarTitle(0) + "\nwait 100\n" + openInformation, "key esc",
+         information},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramResult result =
+            Run(Lines({"wait 200", "click " + kNoticeOk, "wait 100", "shot before.png", c.open, "wait 100",
+                       "shot open.png", c.key, "wait 100", "shot after.png", "key alt+f4", "key enter"}));
+        ExpectCleanExit(result);
+        const png_test::Picture before = Shot("before.png");
+        EXPECT_GT(Differences(before, Shot("open.png"), c.window), Width(c.window) * Height(c.window) / 4)
+            << "the window did not open";
+        // Gone: the view area is as it was before the window opened.
+        EXPECT_EQ(Differences(before, Shot("after.png"), kViewArea), 0);
+    }
 }
 
 }  // namespace
