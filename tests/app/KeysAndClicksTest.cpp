@@ -351,4 +351,61 @@ TEST_F(KeysAndClicks, TheHelpAndObjectInformationWindowsCloseFromTheKeyboard) {
     }
 }
 
+// ---- hot letters and the focus -------------------------------------------------------------------
+
+// Tool icons of the left column: Select, Cube and 3d Text.
+const std::string kSelectTool = Point(10, 58);
+const std::string kCubeTool = Point(50, 58);
+const std::string kTextTool = Point(50, 116);
+// The inside of the Front view, and the title of its window.
+const Rect kFrontView{70, 72, 325, 238};
+const std::string kFrontTitle = Point(120, 52);
+
+TEST_F(KeysAndClicks, TheSurfaceBoxKeepsItsHotLettersWhenTheFocusIsElsewhere) {
+    // A selected cube, the Surface attributes box opened and a colour picked, then the focus
+    // back in the Front window: L clears the selection (the box's "Apply All" answers to L only
+    // while the box has the focus).
+    const ProgramResult result = Run(Lines({"wait 200",
+                                            "click " + kNoticeOk,
+                                            "wait 100",
+                                            "click " + kCubeTool,
+                                            "wait 100",
+                                            "drag 150 100 250 200",
+                                            "wait 100",
+                                            "click " + kSelectTool,
+                                            "wait 100",
+                                            "shot unselected.png",
+                                            "drag 130 80 270 220",
+                                            "wait 100",
+                                            "shot selected.png",
+                                            "click " + kPolyButton,
+                                            "wait 100",
+                                            "click " + InCell(2, 1),
+                                            "wait 100",
+                                            "click " + kFrontTitle,
+                                            "wait 100",
+                                            "key l",
+                                            "wait 100",
+                                            "shot cleared.png",
+                                            "key alt+f4",
+                                            "key enter"}));
+    ExpectCleanExit(result);
+    const png_test::Picture unselected = Shot("unselected.png");
+    ASSERT_GT(Differences(unselected, Shot("selected.png"), kFrontView), 100) << "nothing was selected";
+    EXPECT_EQ(Differences(unselected, Shot("cleared.png"), kFrontView), 0)
+        << "the selection box is still shown";
+}
+
+TEST_F(KeysAndClicks, TheHiddenTextPanelTakesNoKeys) {
+    // "AB" typed into the 3d Text panel's line; another tool, a letter, and the Text tool again:
+    // the line still holds "AB", the text the tool builds.
+    const Rect line{245, 5, 496, 27};
+    const ProgramResult result = Run(Lines(
+        {"wait 200", "click " + kNoticeOk, "wait 100", "click " + kTextTool, "wait 100", "click 300 16",
+         "wait 100", "type AB", "wait 100", "shot typed.png", "click " + kCubeTool, "wait 100", "type k",
+         "wait 100", "click " + kTextTool, "wait 100", "shot again.png", "key alt+f4", "key enter"}));
+    ExpectCleanExit(result);
+    EXPECT_EQ(Differences(Shot("typed.png"), Shot("again.png"), line), 0) << "the hidden line took the k";
+}
+
 }  // namespace
