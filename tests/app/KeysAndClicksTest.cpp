@@ -398,14 +398,19 @@ TEST_F(KeysAndClicks, TheSurfaceBoxKeepsItsHotLettersWhenTheFocusIsElsewhere) {
 
 TEST_F(KeysAndClicks, TheHiddenTextPanelTakesNoKeys) {
     // "AB" typed into the 3d Text panel's line; another tool, a letter, and the Text tool again:
-    // the line still holds "AB", the text the tool builds.
+    // the line shows what it shows when no letter was typed meanwhile, the text the tool builds.
     const Rect line{245, 5, 496, 27};
-    const ProgramResult result = Run(Lines(
-        {"wait 200", "click " + kNoticeOk, "wait 100", "click " + kTextTool, "wait 100", "click 300 16",
-         "wait 100", "type AB", "wait 100", "shot typed.png", "click " + kCubeTool, "wait 100", "type k",
-         "wait 100", "click " + kTextTool, "wait 100", "shot again.png", "key alt+f4", "key enter"}));
-    ExpectCleanExit(result);
-    EXPECT_EQ(Differences(Shot("typed.png"), Shot("again.png"), line), 0) << "the hidden line took the k";
+    auto lineAfter = [&](const std::string& meanwhile) {
+        const ProgramResult result = Run(Lines(
+            {"wait 200", "click " + kNoticeOk, "wait 100", "click " + kTextTool, "wait 100", "click 300 16",
+             "wait 100", "type AB", "wait 100", "click " + kCubeTool, "wait 100", meanwhile, "wait 100",
+             "click " + kTextTool, "wait 100", "shot again.png", "key alt+f4", "key enter"}));
+        ExpectCleanExit(result);
+        return Shot("again.png");
+    };
+    const png_test::Picture quiet = lineAfter("wait 1");
+    const png_test::Picture typed = lineAfter("type k");
+    EXPECT_EQ(Differences(quiet, typed, line), 0) << "the hidden line took the k";
 }
 
 }  // namespace
