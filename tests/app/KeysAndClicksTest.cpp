@@ -397,14 +397,15 @@ TEST_F(KeysAndClicks, TheSurfaceBoxKeepsItsHotLettersWhenTheFocusIsElsewhere) {
 }
 
 TEST_F(KeysAndClicks, TheHiddenTextPanelTakesNoKeys) {
-    // "AB" typed into the 3d Text panel's line; another tool, a letter, and the Text tool again:
-    // the line shows what it shows when no letter was typed meanwhile, the text the tool builds.
+    // "AB" typed into the 3d Text panel's line; the Dot tool by its key (every press of a
+    // button would move the focus anyway), a letter, and the Text tool again by its key: the line
+    // shows what it shows when no letter was typed meanwhile, the text the tool builds.
     const Rect line{245, 5, 496, 27};
     auto lineAfter = [&](const std::string& meanwhile) {
-        const ProgramResult result = Run(Lines(
-            {"wait 200", "click " + kNoticeOk, "wait 100", "click " + kTextTool, "wait 100", "click 300 16",
-             "wait 100", "type AB", "wait 100", "click " + kCubeTool, "wait 100", meanwhile, "wait 100",
-             "click " + kTextTool, "wait 100", "shot again.png", "key alt+f4", "key enter"}));
+        const ProgramResult result =
+            Run(Lines({"wait 200", "click " + kNoticeOk, "wait 100", "click " + kTextTool, "wait 100",
+                       "click 300 16", "wait 100", "type AB", "wait 100", "key ctrl+d", "wait 100", meanwhile,
+                       "wait 100", "key ctrl+t", "wait 100", "shot again.png", "key alt+f4", "key enter"}));
         ExpectCleanExit(result);
         return Shot("again.png");
     };
