@@ -204,6 +204,7 @@ class WindowBackend : public HostBackend {
     void WindowToScreen(int wx, int wy, int& x, int& y) const;
     void UpdateDestination();
     void PresentNow(bool force);
+    void RestWhenIdle(uint64_t now);
     void UpdateShift();
 
     std::chrono::steady_clock::time_point start_;
@@ -250,6 +251,8 @@ class WindowBackend : public HostBackend {
     static constexpr uint64_t kRestWindowMicros = 10000;
     static constexpr uint64_t kQuietMicros = 20000;
     static constexpr int kRestMilliseconds = 8;
+    static constexpr uint64_t kLongQuietMicros = 500000;
+    static constexpr int kLongRestMilliseconds = 250;
     uint64_t lastPumpAt_ = 0;
     uint64_t lastEventAt_ = 0;
     int pollsSinceRest_ = 0;
@@ -595,11 +598,23 @@ void WindowBackend::Poll(PollKind kind) {
         if (PumpEvents()) lastEventAt_ = now;
     }
     if (now - lastPresentAt_ >= frameMicros_) PresentNow(false);
-    // A program that polls many times within a few milliseconds without getting input is
-    // waiting for the user: let it rest until an event comes or a few milliseconds pass.
+    RestWhenIdle(now);
+}
+
+// ---- idle -------------------------------------------------------------------------------------
+
+// A program that polls many times within a few milliseconds without getting input is waiting
+// for the user: it sleeps in the host's event wait until input comes. The first rests are short,
+// so that a program between two steps of its own goes on at once; once nothing has come for a
+// while the rests are long, and an idle program costs next to nothing (an event ends any rest
+// at once, so the user waits no longer).
+void WindowBackend::RestWhenIdle(uint64_t now) {
     if (++pollsSinceRest_ < kRestPolls) return;
     if (now - restWindowStart_ < kRestWindowMicros && now - lastEventAt_ >= kQuietMicros) {
-        SDL_WaitEventTimeout(nullptr, kRestMilliseconds);
+        // What the program drew before it began to wait is shown before the rest.
+        PresentNow(false);
+        const bool longQuiet = now - lastEventAt_ >= kLongQuietMicros;
+        SDL_WaitEventTimeout(nullptr, longQuiet ? kLongRestMilliseconds : kRestMilliseconds);
         now = NowMicroseconds();
     }
     pollsSinceRest_ = 0;
