@@ -160,6 +160,21 @@ void TakeFocusWhenBox(View* v) {
     if ((v->options & box) == box && RootView != nullptr && IsWithin(v, RootView)) SelectView(v);
 }
 
+// After a box that held the focus has closed, the front-most box that answers keys without
+// the focus in the old way (a message box, a file box) takes it, at the child it last had, so
+// that a question left behind a closed window can still be answered from the keyboard.
+void FocusNextBox(Group& owner) {
+    for (View* k = owner.First(); k != nullptr; k = k->Next()) {
+        const uint16_t box = ofTopSelect | ofSelectable | ofAllKeys;
+        if ((k->options & box) != box || (k->state & sfDisabled) != 0) continue;
+        if (RootView == nullptr || !IsWithin(k, RootView)) return;
+        auto* group = dynamic_cast<Group*>(k);
+        View* last = group != nullptr ? group->Current() : nullptr;
+        SelectView(last != nullptr && IsChildOf(last, group) ? last : k);
+        return;
+    }
+}
+
 }  // namespace
 
 View* InsertChild(Group& group, std::unique_ptr<View> view, Placement placement, int16_t id) {
@@ -204,7 +219,8 @@ void CloseView(View* v) {
 
     // The focus leaves v. A focus elsewhere stays where it is: a box that v's own last command
     // opened (a confirmation after a dialog's Ok) keeps the keys.
-    if (IsWithin(FocusedView, v)) {
+    const bool hadFocus = IsWithin(FocusedView, v);
+    if (hadFocus) {
         SelectView(RootView);
         if (IsWithin(FocusedView, v)) FocusedView = nullptr;  // no root to take the focus
     }
@@ -221,6 +237,7 @@ void CloseView(View* v) {
     }
     ClipRect = savedClip;
     RetireView(std::move(owned));
+    if (hadFocus) FocusNextBox(*o);
 }
 
 void Locate(View* v, const Rect& r) {

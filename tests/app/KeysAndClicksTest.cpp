@@ -89,11 +89,11 @@ class KeysAndClicks : public ::testing::Test {
         std::filesystem::remove_all(dir_);
     }
 
-    ProgramResult Run(const std::string& script) {
+    ProgramResult Run(const std::string& script, const std::string& program = "vorlin") {
         const std::string scriptPath = dir_ + "/script.txt";
         std::ofstream(scriptPath) << script;
         ProgramRun run;
-        run.program = "vorlin";
+        run.program = program;
         run.workingDirectory = dir_;
         run.environment = {{"VORLIN_HOST", "headless"},
                            {"VORLIN_SCRIPT", scriptPath},
@@ -314,6 +314,19 @@ TEST_F(KeysAndClicks, EnterAndEscCloseTheStartUpNotice) {
         // Closed by the key as by its "OK" (the click on where "OK" was finds nothing to close).
         EXPECT_EQ(Differences(closed, Shot("clicked.png"), kNotice), 0);
     }
+}
+
+TEST_F(KeysAndClicks, VorlinLitesNoticeIsAnsweredByEnterOnceTheStartUpNoticeHasClosed) {
+    // Its "System message" box waits behind the start-up notice; the keys reach it once the
+    // notice has gone.
+    const ProgramResult result =
+        Run(Lines({"wait 200", "shot start.png", "key enter", "wait 100", "shot notice-closed.png",
+                   "key enter", "wait 100", "shot answered.png", "key alt+f4", "key enter"}),
+            "vorlin-lite");
+    ExpectCleanExit(result);
+    const png_test::Picture noticeClosed = Shot("notice-closed.png");
+    EXPECT_GT(Differences(Shot("start.png"), noticeClosed, kNotice), Width(kNotice) * Height(kNotice) / 4);
+    EXPECT_GT(Differences(noticeClosed, Shot("answered.png"), kViewArea), 1000) << "the box is still there";
 }
 
 TEST_F(KeysAndClicks, TheHelpAndObjectInformationWindowsCloseFromTheKeyboard) {
