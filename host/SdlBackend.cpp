@@ -285,8 +285,8 @@ bool HasRealDisplay() {
     if (used != "offscreen" && used != "dummy") return true;
     if (GetEnvironment("SDL_VIDEODRIVER") == used) return true;
     std::fprintf(stderr,
-                 "host: no display was found (DISPLAY and WAYLAND_DISPLAY name none); start the program on "
-                 "a desktop, or headless with VORLIN_HOST=headless and a VORLIN_SCRIPT\n");
+                 "host: no display was found (no X11 or Wayland desktop could be reached); start the "
+                 "program on a desktop, or headless with VORLIN_HOST=headless and a VORLIN_SCRIPT\n");
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
 }
