@@ -302,8 +302,7 @@ int WindowBackend::ChooseScale(int widthPx, int heightPx) const {
     if (requested > scale && !scaleCapSaid_) {
         scaleCapSaid_ = true;
         std::fprintf(stderr,
-                     "host: VORLIN_SCALE=%d makes a window larger than the screen; it is enlarged %d "
-                     "times\n",
+                     "host: VORLIN_SCALE=%d makes a window larger than the screen; the factor %d is used\n",
                      requested, scale);
     }
     return scale;
