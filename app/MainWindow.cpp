@@ -113,7 +113,17 @@ void MainWindow::Draw() {
 void MainWindow::ChooseTool(uint16_t command) {
     const int tool = command - cmFirstTool;
     AppState.CurrentTool = command;
-    if (toolPanels[tool] != nullptr) BringToFront(toolPanels[tool]);
+    if (toolPanels[tool] != nullptr) {
+        // A panel that goes behind the new one takes no more keys: the focus leaves it (the 3d
+        // Text panel's input line would go on taking letters that the Text tool never sees).
+        for (View* v = FocusedView; v != nullptr; v = v->Owner()) {
+            if (v->Owner() == optionStrip && v != toolPanels[tool]) {
+                SelectView(this);
+                break;
+            }
+        }
+        BringToFront(toolPanels[tool]);
+    }
     if (command == ToolCommand(11) && !AppState.StrokeFontLoaded) {
         ShowMessage(0, cmLoadFont, kFontNeededNotice, kIdFontNeeded, *viewArea);
     }

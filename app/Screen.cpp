@@ -2,6 +2,7 @@
 #include "app/Screen.h"
 
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -73,7 +74,14 @@ bool StartScreen() {
     // mode at all nothing could be drawn, so that ends the run as a refused mode does.
     if (AppState.ModeAccepted == 0) return false;
     ReservePalette(0, kInterfaceColours);
-    if (FileExists(AppState.InterfaceFontPath)) LoadUiFont(AppState.InterfaceFontPath);
+    // A missing font leaves the text blank as it always did; a font that is there but cannot be
+    // read would do the same without a word, so that is said.
+    if (FileExists(AppState.InterfaceFontPath) && !LoadUiFont(AppState.InterfaceFontPath)) {
+        std::fprintf(stderr,
+                     "The interface font %s cannot be read (a font of 256 glyphs of 16 rows is "
+                     "needed); the interface text stays blank.\n",
+                     AppState.InterfaceFontPath.c_str());
+    }
     AddKeyCaps();
     return true;
 }

@@ -8,6 +8,7 @@
 #include "host/Disk.h"
 #include "host/HeadlessBackend.h"
 #include "host/HostBackend.h"
+#include "host/WindowScale.h"
 
 namespace host {
 
@@ -78,11 +79,18 @@ bool StartHost() {
     }
 #if VORLIN_HAS_WINDOW
     if (choice != "headless") {
-        std::unique_ptr<HostBackend> window = MakeWindowBackend();
-        if (window) {
-            InstallBackend(std::move(window));
-            return true;
+        int scale = 0;
+        std::string message;
+        if (!ParseScaleSetting(GetEnvironment("VORLIN_SCALE"), scale, message)) {
+            std::fprintf(stderr, "%s\n", message.c_str());
+            return false;
         }
+        // Without a display there is nothing to show and no input: the start ends here, as
+        // MakeWindowBackend has said why.
+        std::unique_ptr<HostBackend> window = MakeWindowBackend();
+        if (!window) return false;
+        InstallBackend(std::move(window));
+        return true;
     }
 #endif
     auto headless = std::make_unique<HeadlessBackend>();

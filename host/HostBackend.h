@@ -70,7 +70,8 @@ void InstallBackend(std::unique_ptr<HostBackend> backend);
 bool ActiveBackendIsHeadless();
 
 #if VORLIN_HAS_WINDOW
-// Made in SdlBackend.cpp; null when SDL cannot be initialised at all.
+// Made in SdlBackend.cpp with SDL's video started; null, with the reason on standard error, when
+// there is no display to open a window on.
 std::unique_ptr<HostBackend> MakeWindowBackend();
 #endif
 

@@ -24,6 +24,12 @@ bool KeyWaiting() {
     return keyboard.count > 0;
 }
 
+bool PeekKey(BiosKey& key) {
+    if (!KeyWaiting()) return false;
+    key = keyboard.buffer[keyboard.head];
+    return true;
+}
+
 BiosKey ReadKey() {
     // Bounded: every round either finds a key or lets the backend wait for one; the backend
     // answers false when none can ever come.

@@ -35,6 +35,9 @@ inline constexpr int kKeyBufferCapacity = 15;
 // key in the buffer.
 bool KeyWaiting();
 
+// Service 1 as the BIOS answers it: true with the waiting key (left in the buffer) in key.
+bool PeekKey(BiosKey& key);
+
 // Service 0: waits for a key and takes it from the buffer. In the headless backend the wait ends
 // when the script can deliver no more keys; the result is then {0, 0}.
 BiosKey ReadKey();

@@ -1,6 +1,7 @@
 // The SDL2 window backend: the only file of the program that knows SDL.
 //
-// Sections: key mapping, the window backend (mode changes, events, presentation, idle), factory.
+// Sections: key mapping, the window backend (mode changes, events, quick clicks, presentation,
+// idle), factory.
 #include <SDL.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "host/KeyTable.h"
 #include "host/Keyboard.h"
 #include "host/Mouse.h"
+#include "host/WindowScale.h"
 
 namespace host {
 
@@ -161,12 +164,18 @@ uint8_t ShiftBitsFromSdl(SDL_Keymod mods) {
     return bits;
 }
 
+bool HasRealDisplay();
+
 // ---- the window backend -----------------------------------------------------------------------
 
 class WindowBackend : public HostBackend {
   public:
     WindowBackend() : start_(std::chrono::steady_clock::now()) {}
     ~WindowBackend() override { Stop(); }
+
+    // Starts SDL's video; false, with the reason on standard error, when there is no display to
+    // open a window on.
+    bool StartSdl();
 
     bool ModeChanged(int widthPx, int heightPx) override;
     void TextModeSet() override { CloseWindow(); }
@@ -184,20 +193,23 @@ class WindowBackend : public HostBackend {
     void Stop() override;
 
   private:
-    bool StartSdl();
     void CloseWindow();
     int ChooseScale(int widthPx, int heightPx) const;
     bool PumpEvents();
+    bool HoldsBack(const SDL_Event& event);
+    bool DeliverHeldBack();
     void HandleEvent(const SDL_Event& event);
     void HandleKeyDown(const SDL_KeyboardEvent& event);
     void HandleText(const char* text);
     void WindowToScreen(int wx, int wy, int& x, int& y) const;
     void UpdateDestination();
     void PresentNow(bool force);
+    void RestWhenIdle(uint64_t now);
     void UpdateShift();
 
     std::chrono::steady_clock::time_point start_;
     bool sdlStarted_ = false;
+    mutable bool scaleCapSaid_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
@@ -221,6 +233,15 @@ class WindowBackend : public HostBackend {
     static constexpr uint64_t kWarpWaitMicros = 100000;
     float remainderX_ = 0, remainderY_ = 0;
 
+    // Quick clicks: every change of the buttons must be seen by one mouse read, or a press and
+    // its release taken in one pump would leave the buttons as they were. A button event that
+    // comes while the last change is still unseen waits here, and everything after it too, so
+    // the order of input stays; a program that stops reading the mouse gets it after a moment.
+    std::deque<SDL_Event> heldBack_;
+    bool buttonsUnseen_ = false;
+    uint64_t heldBackSince_ = 0;
+    static constexpr uint64_t kHoldBackMicros = 250000;
+
     uint8_t pendingScan_ = 0;  // scan code of the key whose text is expected next
     bool insertOn_ = false;
 
@@ -230,6 +251,8 @@ class WindowBackend : public HostBackend {
     static constexpr uint64_t kRestWindowMicros = 10000;
     static constexpr uint64_t kQuietMicros = 20000;
     static constexpr int kRestMilliseconds = 8;
+    static constexpr uint64_t kLongQuietMicros = 500000;
+    static constexpr int kLongRestMilliseconds = 250;
     uint64_t lastPumpAt_ = 0;
     uint64_t lastEventAt_ = 0;
     int pollsSinceRest_ = 0;
@@ -244,24 +267,45 @@ bool WindowBackend::StartSdl() {
     // becomes the program's own question.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "host: cannot start the display: %s\n", SDL_GetError());
+        std::fprintf(stderr, "host: no display was found: %s\n", SDL_GetError());
         return false;
     }
+    if (!HasRealDisplay()) return false;
     sdlStarted_ = true;
     return true;
 }
 
+// ---- no display -------------------------------------------------------------------------------
+
+// Without a desktop SDL falls back to drawing into memory, and the program would run unseen for
+// ever; that fallback is taken only when SDL_VIDEODRIVER asks for it by name.
+bool HasRealDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string used = driver != nullptr ? driver : "";
+    if (used != "offscreen" && used != "dummy") return true;
+    if (GetEnvironment("SDL_VIDEODRIVER") == used) return true;
+    std::fprintf(stderr,
+                 "host: no display was found (no X11 or Wayland desktop could be reached); start the "
+                 "program on a desktop, or headless with VORLIN_HOST=headless and a VORLIN_SCRIPT\n");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+}
+
 int WindowBackend::ChooseScale(int widthPx, int heightPx) const {
-    std::string forced = GetEnvironment("VORLIN_SCALE");
-    if (!forced.empty()) {
-        int scale = std::atoi(forced.c_str());
-        if (scale >= 1 && scale <= 16) return scale;
-    }
+    // StartHost has refused a bad setting already.
+    int requested = 0;
+    std::string message;
+    if (!ParseScaleSetting(GetEnvironment("VORLIN_SCALE"), requested, message)) requested = 0;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-    // Room for the window's frame and title bar.
-    int scale = std::min((usable.w - 16) / widthPx, (usable.h - 64) / heightPx);
-    return std::clamp(scale, 1, 16);
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return std::max(requested, 1);
+    const int scale = FittingScale(requested, widthPx, heightPx, usable.w, usable.h);
+    if (requested > scale && !scaleCapSaid_) {
+        scaleCapSaid_ = true;
+        std::fprintf(stderr,
+                     "host: VORLIN_SCALE=%d makes a window larger than the screen; the factor %d is used\n",
+                     requested, scale);
+    }
+    return scale;
 }
 
 bool WindowBackend::ModeChanged(int widthPx, int heightPx) {
@@ -484,7 +528,9 @@ void WindowBackend::HandleEvent(const SDL_Event& event) {
             int x = 0, y = 0;
             uint16_t buttons = 0;
             MouseStateNow(x, y, buttons);
-            SetMouseButtons(event.type == SDL_MOUSEBUTTONDOWN ? (buttons | bit) : (buttons & ~bit));
+            const uint16_t now = event.type == SDL_MOUSEBUTTONDOWN ? (buttons | bit) : (buttons & ~bit);
+            if (now != buttons) buttonsUnseen_ = true;
+            SetMouseButtons(now);
             break;
         }
         default:
@@ -494,17 +540,56 @@ void WindowBackend::HandleEvent(const SDL_Event& event) {
 
 bool WindowBackend::PumpEvents() {
     // Bounded per poll; what is left waits for the next poll.
+    bool any = DeliverHeldBack();
     SDL_Event event;
-    bool any = false;
     for (int i = 0; i < 256 && SDL_PollEvent(&event); ++i) {
-        HandleEvent(event);
         any = true;
+        if (HoldsBack(event)) continue;
+        HandleEvent(event);
     }
     return any;
 }
 
-void WindowBackend::Poll(PollKind) {
+// ---- quick clicks -----------------------------------------------------------------------------
+
+// True when the event has to wait for a mouse read (it is then kept in heldBack_).
+bool WindowBackend::HoldsBack(const SDL_Event& event) {
+    const bool button = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
+    if (heldBack_.empty() && !(button && buttonsUnseen_)) return false;
+    if (heldBack_.empty()) heldBackSince_ = NowMicroseconds();
+    heldBack_.push_back(event);
+    return true;
+}
+
+// Hands on the events held back, up to the next button event that has to wait; true when any
+// went on.
+bool WindowBackend::DeliverHeldBack() {
+    if (heldBack_.empty()) return false;
+    if (NowMicroseconds() - heldBackSince_ >= kHoldBackMicros) buttonsUnseen_ = false;
+    bool any = false;
+    while (!heldBack_.empty()) {
+        const SDL_Event& event = heldBack_.front();
+        const bool button = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
+        if (button && buttonsUnseen_) break;
+        HandleEvent(event);
+        heldBack_.pop_front();
+        any = true;
+    }
+    if (!heldBack_.empty()) heldBackSince_ = NowMicroseconds();
+    return any;
+}
+
+void WindowBackend::Poll(PollKind kind) {
     if (!window_) return;
+    // The mouse read right after this call sees what the buttons are now.
+    struct SeenOnRead {
+        WindowBackend& backend;
+        PollKind kind;
+        ~SeenOnRead() {
+            if (kind == PollKind::mouseRead) backend.buttonsUnseen_ = false;
+        }
+    } seen{*this, kind};
+    if (!heldBack_.empty() && DeliverHeldBack()) lastEventAt_ = NowMicroseconds();
     uint64_t now = NowMicroseconds();
     // Asking the host for events costs microseconds; a thousand times a second is plenty.
     if (now - lastPumpAt_ >= 1000) {
@@ -512,11 +597,23 @@ void WindowBackend::Poll(PollKind) {
         if (PumpEvents()) lastEventAt_ = now;
     }
     if (now - lastPresentAt_ >= frameMicros_) PresentNow(false);
-    // A program that polls many times within a few milliseconds without getting input is
-    // waiting for the user: let it rest until an event comes or a few milliseconds pass.
+    RestWhenIdle(now);
+}
+
+// ---- idle -------------------------------------------------------------------------------------
+
+// A program that polls many times within a few milliseconds without getting input is waiting
+// for the user: it sleeps in the host's event wait until input comes. The first rests are short,
+// so that a program between two steps of its own goes on at once; once nothing has come for a
+// while the rests are long, and an idle program costs next to nothing (an event ends any rest
+// at once, so the user waits no longer).
+void WindowBackend::RestWhenIdle(uint64_t now) {
     if (++pollsSinceRest_ < kRestPolls) return;
     if (now - restWindowStart_ < kRestWindowMicros && now - lastEventAt_ >= kQuietMicros) {
-        SDL_WaitEventTimeout(nullptr, kRestMilliseconds);
+        // What the program drew before it began to wait is shown before the rest.
+        PresentNow(false);
+        const bool longQuiet = now - lastEventAt_ >= kLongQuietMicros;
+        SDL_WaitEventTimeout(nullptr, longQuiet ? kLongRestMilliseconds : kRestMilliseconds);
         now = NowMicroseconds();
     }
     pollsSinceRest_ = 0;
@@ -579,7 +676,9 @@ extern "C" const char* __lsan_default_suppressions() {
 // ---- factory ----------------------------------------------------------------------------------
 
 std::unique_ptr<HostBackend> MakeWindowBackend() {
-    return std::make_unique<WindowBackend>();
+    auto backend = std::make_unique<WindowBackend>();
+    if (!backend->StartSdl()) return nullptr;
+    return backend;
 }
 
 }  // namespace host

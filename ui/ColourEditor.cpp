@@ -131,12 +131,13 @@ void ColourEditor::SwitchMode(uint8_t newMode, TextButton* released) {
 
 void ColourEditor::PickTarget(uint16_t command) {
     SetPointerShape(TargetPointer);
-    // Until a click over the grid, or a key, which cancels and stays in the keyboard buffer.
+    // Until a click over the grid, or a key, which cancels and stays in the keyboard buffer. A
+    // long press or a drag that ends over the grid is no pick.
     bool clicked = false;
     for (;;) {
         MousePoll();
         if (KeyPressed()) break;
-        if (MouseState.released && MouseInView(grid)) {
+        if (MouseState.click && MouseInView(grid)) {
             clicked = true;
             break;
         }

@@ -166,5 +166,6 @@ void ResetToolkitState() {
     RootView = nullptr;
     DestroyClosedViews();
     ReleasedOnce = false;
+    MenuEscaped = false;
     WarningPicture = nullptr;  // the application owns the picture; only the link goes
 }

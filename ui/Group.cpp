@@ -133,9 +133,11 @@ void Group::HandleEvent(Event& event) {
             return;
         }
         for (View* k = First(); k != nullptr && event.what != 0; k = k->Next()) {
-            if (k != FocusedView && (k->state & sfDisabled) == 0 && (k->options & ofAllKeys) != 0) {
-                k->HandleEvent(event);
-            }
+            if (k == FocusedView || (k->state & sfDisabled) != 0 || (k->options & ofAllKeys) == 0) continue;
+            // A box (a view brought to the front when selected) takes keys only while it holds
+            // the focus, so its hot letters never act behind the user's back.
+            if ((k->options & ofTopSelect) != 0 && (k->state & sfActive) == 0) continue;
+            k->HandleEvent(event);
         }
     }
     // Commands are left to descendants.
@@ -149,11 +151,38 @@ View* InsertView(Group& group, std::unique_ptr<View> view) {
     return raw;
 }
 
+namespace {
+
+// A box (a view that comes to the front when selected) that opens or is asked for again takes
+// the keyboard focus, so its keys work at once and no other box's hot letters act meanwhile.
+void TakeFocusWhenBox(View* v) {
+    const uint16_t box = ofTopSelect | ofSelectable;
+    if ((v->options & box) == box && RootView != nullptr && IsWithin(v, RootView)) SelectView(v);
+}
+
+// After a box that held the focus has closed, the front-most box that answers keys without
+// the focus in the old way (a message box, a file box) takes it, at the child it last had, so
+// that a question left behind a closed window can still be answered from the keyboard.
+void FocusNextBox(Group& owner) {
+    for (View* k = owner.First(); k != nullptr; k = k->Next()) {
+        const uint16_t box = ofTopSelect | ofSelectable | ofAllKeys;
+        if ((k->options & box) != box || (k->state & sfDisabled) != 0) continue;
+        if (RootView == nullptr || !IsWithin(k, RootView)) return;
+        auto* group = dynamic_cast<Group*>(k);
+        View* last = group != nullptr ? group->Current() : nullptr;
+        SelectView(last != nullptr && IsChildOf(last, group) ? last : k);
+        return;
+    }
+}
+
+}  // namespace
+
 View* InsertChild(Group& group, std::unique_ptr<View> view, Placement placement, int16_t id) {
     if (id != -1) {
         for (View* k = group.First(); k != nullptr; k = k->Next()) {
             if (k->id == id) {
                 BringToFront(k);
+                TakeFocusWhenBox(k);
                 return k;  // the new view dies with its unique_ptr here
             }
         }
@@ -179,6 +208,7 @@ View* InsertChild(Group& group, std::unique_ptr<View> view, Placement placement,
         v->ChangeBounds(r);
     }
     DrawView(v);
+    TakeFocusWhenBox(v);
     return v;
 }
 
@@ -189,7 +219,8 @@ void CloseView(View* v) {
 
     // The focus leaves v. A focus elsewhere stays where it is: a box that v's own last command
     // opened (a confirmation after a dialog's Ok) keeps the keys.
-    if (IsWithin(FocusedView, v)) {
+    const bool hadFocus = IsWithin(FocusedView, v);
+    if (hadFocus) {
         SelectView(RootView);
         if (IsWithin(FocusedView, v)) FocusedView = nullptr;  // no root to take the focus
     }
@@ -206,6 +237,7 @@ void CloseView(View* v) {
     }
     ClipRect = savedClip;
     RetireView(std::move(owned));
+    if (hadFocus) FocusNextBox(*o);
 }
 
 void Locate(View* v, const Rect& r) {

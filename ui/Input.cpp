@@ -208,6 +208,14 @@ bool KeyPressed() {
     return host::KeyWaiting();
 }
 
+bool PeekKey(uint8_t& character, uint8_t& scan) {
+    host::BiosKey key;
+    if (!host::PeekKey(key)) return false;
+    character = key.character;
+    scan = key.scan;
+    return true;
+}
+
 void ReadKey() {
     const host::BiosKey key = host::ReadKey();
     KeyChar = key.character;

@@ -115,6 +115,8 @@ int16_t SnapCoordinate(int value, int origin, int step);
 
 // ---- keyboard and clock ----------------------------------------------------------------------
 bool KeyPressed();
+// KeyPressed that also gives the waiting key's character and scan code (it stays waiting).
+bool PeekKey(uint8_t& character, uint8_t& scan);
 // Waits for a key; stores its character in KeyChar and its scan code in KeyScan.
 void ReadKey();
 // The BIOS keyboard-flags byte (shift states, Insert toggle).

@@ -13,8 +13,13 @@
 #include "ui/UiFont.h"
 
 bool ReleasedOnce = false;
+bool MenuEscaped = false;
 
 namespace {
+
+// Where the cascade's tracking ended, as the deepest open menu saw it: set once per cascade.
+bool CascadeEndSeen = false;
+bool EndedAwayFromMenus = false;
 
 std::string_view Shown(std::string_view s, size_t limit) {
     return s.substr(0, limit);
@@ -180,6 +185,13 @@ void Menu::HandleEvent(Event& event) {
     Track(event);
 }
 
+bool Menu::EscapeTaken() {
+    uint8_t character = 0, scan = 0;
+    if (!PeekKey(character, scan) || character != kcEsc) return false;
+    ReadKey();
+    return true;
+}
+
 void Menu::Track(Event& event) {
     View::HandleEvent(event);
     if ((event.what & evMouseDown) == 0) {
@@ -188,7 +200,15 @@ void Menu::Track(Event& event) {
     }
     previous = nullptr;
     cancelled = false;
-    if (root == this) ReleasedOnce = false;
+    chose = false;
+    if (root == this) {
+        ReleasedOnce = false;
+        MenuEscaped = false;
+        CascadeEndSeen = false;
+        EndedAwayFromMenus = false;
+    }
+    // The pointer has been over this menu since it opened: a release then is no click in place.
+    bool visited = false;
 
     auto tracking = [] {
         return (MouseState.buttons == mbLeft && !ReleasedOnce) || (ReleasedOnce && MouseState.buttons == 0);
@@ -198,6 +218,17 @@ void Menu::Track(Event& event) {
         const int x = MouseState.x;
         const int y = MouseState.y;
         if (root == this && MouseState.buttons == 0 && !MouseState.moved) ReleasedOnce = true;
+        if (Contains(bounds, x, y)) visited = true;
+        // A click on a bar's title that the pointer has not left: the menu it opened stays open
+        // until the next press, as a menu released in place does.
+        if (!ReleasedOnce && MouseState.buttons == 0 && !visited && parent != nullptr && parent->IsBar() &&
+            parent->current != nullptr && parent->HitsItem(*parent->current, x, y)) {
+            ReleasedOnce = true;
+        }
+        if (MenuEscaped || EscapeTaken()) {
+            MenuEscaped = true;
+            break;
+        }
         previous = current;
         // Back on the parent, but on another of its items: this submenu gives way.
         if (parent != nullptr && Contains(parent->bounds, x, y) &&
@@ -222,10 +253,27 @@ void Menu::Track(Event& event) {
             }
         }
     }
+    if (!CascadeEndSeen) {
+        // The deepest menu ends first; it and its parents are the whole open cascade.
+        CascadeEndSeen = true;
+        EndedAwayFromMenus = true;
+        for (const Menu* m = this; m != nullptr; m = m->parent) {
+            if (Contains(m->bounds, MouseState.x, MouseState.y)) EndedAwayFromMenus = false;
+        }
+    }
+    MenuItem* chosen = current;
+    if (MenuEscaped) {
+        cancelled = true;
+        chosen = nullptr;
+    } else if (EndedAwayFromMenus) {
+        // Released away from every menu: what was highlighted on the way is not chosen.
+        chosen = nullptr;
+    }
     event.what = 0;
     drawMode = mdFinalRepaint;
     DrawView(presenter_ != nullptr ? presenter_ : this);
     drawMode = mdFull;
+    current = chosen;
 }
 
 void Menu::DeliverQueue(View* sender) {

@@ -8,7 +8,7 @@
 // when the outermost menu closes: first the deepest entry's, then those of the items that
 // opened the submenus (0 for items that only open one; the application ignores 0).
 //
-// Module-wide state: ReleasedOnce (written and read by Track).
+// Module-wide state: ReleasedOnce and MenuEscaped (written and read by Track).
 #pragma once
 
 #include <cstdint>
@@ -67,6 +67,8 @@ struct MenuItem {
 // The root menu was clicked and released without moving: the cascade stays open without a
 // button held until the next press.
 extern bool ReleasedOnce;
+// Esc was pressed while a cascade was open: every menu of it closes without a choice.
+extern bool MenuEscaped;
 
 class Menu : public View {
   public:
@@ -106,6 +108,9 @@ class Menu : public View {
     uint16_t extent = 0;
     ItemList queue;
     bool cancelled = false;
+    // The last tracking ended on one of this menu's entries (set by PopupMenu): the item that
+    // opened this menu takes part in the choice.
+    bool chose = false;
     Menu* parent = nullptr;
     Menu* root = this;
     MenuItem* items = nullptr;
@@ -117,6 +122,8 @@ class Menu : public View {
     friend void PopupMenu(int x, int y, Event& event, Menu* root, Group* target, Menu* menu);
 
     void DrawItem(const MenuItem& item, int highlight);
+    // True, with the key taken, when Esc is waiting.
+    static bool EscapeTaken();
     // The view that receives the menu's commands (it does not hold the menu).
     void SetTarget(Group* target) { owner_ = target; }
     // The view that shows this menu in the tree (its MenuBar), or null for a pop-up.

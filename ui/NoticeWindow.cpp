@@ -3,6 +3,7 @@
 
 #include "ui/Button.h"
 #include "ui/EventLoop.h"
+#include "ui/Input.h"
 #include "ui/Panel.h"
 #include "ui/ScrollBar.h"
 #include "ui/TextViewer.h"
@@ -37,8 +38,10 @@ void NoticeWindow::Build(int x1, int y1, int x2, int y2, const char* text) {
 
 void NoticeWindow::HandleEvent(Event& event) {
     Group::HandleEvent(event);
-    if (event.what != evCommand) return;
-    if (event.command == cmCloseNotice) {
+    // Enter and Esc that no child took close the window as its "OK" does.
+    const bool closingKey = event.what == evKeyDown && (KeyChar == kcEnter || KeyChar == kcEsc);
+    if (event.what != evCommand && !closingKey) return;
+    if (closingKey || event.command == cmCloseNotice) {
         event.what = 0;
         if (ownsText) {
             // The viewer stays alive until the dispatch ends; it must not point at freed bytes.

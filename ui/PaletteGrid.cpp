@@ -67,11 +67,17 @@ void PaletteGrid::Draw() {
 void PaletteGrid::OpenEditor() {
     if (host == nullptr) return;
     // A second request finds the open editor under its id and brings it to the front.
-    InsertChild(
+    View* shown = InsertChild(
         *host,
         std::make_unique<ColourEditor>(host->bounds.x1 + 100, host->bounds.y1 + 100, *foreground, this),
         plCentre, kColourEditorId);
-    editor = dynamic_cast<ColourEditor*>(host->First());
+    auto* found = dynamic_cast<ColourEditor*>(shown);
+    if (found == nullptr) return;  // a view of another kind holds the id
+    // An editor left open by a grid that has gone since is adopted: it reports to this grid
+    // from now on, and no other grid keeps a link to it.
+    if (found->grid != nullptr && found->grid != this) found->grid->editor = nullptr;
+    found->grid = this;
+    editor = found;
 }
 
 void PaletteGrid::HandleEvent(Event& event) {

@@ -26,7 +26,8 @@ void PopupMenu(int x, int y, Event& event, Menu* root, Group* target, Menu* menu
     DrawView(RootView);
     ClipRect = ScreenRect;
 
-    if (!menu->cancelled && menu->current != nullptr) root->queue.Append(NewWordNode(menu->current->command));
+    menu->chose = !menu->cancelled && menu->current != nullptr;
+    if (menu->chose) root->queue.Append(NewWordNode(menu->current->command));
     if (!menu->IsSubmenu()) root->DeliverQueue(menu);
     menu->current = nullptr;
 }

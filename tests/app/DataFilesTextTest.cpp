@@ -175,3 +175,11 @@ TEST(ShippedAbout, NamesTheProgramItsVersionAndTheFontCredits) {
         EXPECT_NE(about.find(term), std::string::npos);
     }
 }
+
+TEST(ShippedTexts, HelpKeepsShortRemarksOnOneLine) {
+    // The wrapping's padding (" ^I ^I" before a continued line) would stand inside the remark for
+    // anyone reading the file itself.
+    const std::string help = ReadText("help.txt");
+    EXPECT_NE(help.find("(asks first)"), std::string::npos);
+    EXPECT_EQ(help.find("(asks\r"), std::string::npos);
+}

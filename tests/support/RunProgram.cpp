@@ -6,13 +6,17 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 
 extern char** environ;
 
 namespace testing_support {
 
-std::string BinDir() { return VORLIN_BIN_DIR; }
+std::string BinDir() {
+    return VORLIN_BIN_DIR;
+}
 
 namespace {
 
@@ -72,20 +76,34 @@ ProgramResult RunProgram(const ProgramRun& run) {
         fcntl(inFd, F_SETFL, O_NONBLOCK);
     }
     int outFd = outPipe[0], errFd = errPipe[0];
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(run.timeoutSeconds);
     while (outFd >= 0 || errFd >= 0) {
+        int waitMs = -1;
+        if (run.timeoutSeconds > 0) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) {
+                // A program that never ends would hang the test; it is ended and reported.
+                kill(child, SIGKILL);
+                result.timedOut = true;
+                break;
+            }
+            waitMs = static_cast<int>(left.count()) + 1;
+        }
         pollfd fds[3];
         int count = 0;
         if (outFd >= 0) fds[count++] = {outFd, POLLIN, 0};
         if (errFd >= 0) fds[count++] = {errFd, POLLIN, 0};
         if (inFd >= 0) fds[count++] = {inFd, POLLOUT, 0};
-        if (poll(fds, count, -1) < 0) {
+        if (poll(fds, count, waitMs) < 0) {
             if (errno == EINTR) continue;
             break;
         }
         for (int i = 0; i < count; ++i) {
             if (!fds[i].revents) continue;
             if (fds[i].fd == inFd) {
-                ssize_t n = write(inFd, run.standardInput.data() + written, run.standardInput.size() - written);
+                ssize_t n =
+                    write(inFd, run.standardInput.data() + written, run.standardInput.size() - written);
                 if (n > 0) written += static_cast<size_t>(n);
                 if (n < 0 || written == run.standardInput.size()) {
                     close(inFd);
@@ -105,6 +123,8 @@ ProgramResult RunProgram(const ProgramRun& run) {
         }
     }
     if (inFd >= 0) close(inFd);
+    if (outFd >= 0) close(outFd);
+    if (errFd >= 0) close(errFd);
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }

@@ -11,16 +11,18 @@ struct ProgramResult {
     int exitCode = -1;
     std::string standardOutput;
     std::string standardError;
+    bool timedOut = false;  // killed after ProgramRun::timeoutSeconds
 };
 
 struct ProgramRun {
-    std::string program;                      // "vorlin" or "vorlin-lite" (in the build's bin/)
-    std::vector<std::string> arguments;       // after argument 0
+    std::string program;                             // "vorlin" or "vorlin-lite" (in the build's bin/)
+    std::vector<std::string> arguments;              // after argument 0
     std::map<std::string, std::string> environment;  // set on top of a minimal environment
-    std::vector<std::string> unset;           // variables removed from the environment
-    std::string standardInput;                // fed to the program, then end of input
-    std::string workingDirectory;             // "" keeps the test's own
-    std::string programPath;                  // "" runs bin/<program>; else this path (a copy)
+    std::vector<std::string> unset;                  // variables removed from the environment
+    std::string standardInput;                       // fed to the program, then end of input
+    std::string workingDirectory;                    // "" keeps the test's own
+    std::string programPath;                         // "" runs bin/<program>; else this path (a copy)
+    int timeoutSeconds = 0;                          // > 0: a program still running after this long is killed
 };
 
 ProgramResult RunProgram(const ProgramRun& run);

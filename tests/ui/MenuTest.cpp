@@ -1,5 +1,6 @@
 // Menus: item geometry and the hit test, drawing, the tracking loop of bars and pop-ups under
 // scripted mouse input, and the order in which a cascade delivers its commands.
+#include "host/Keyboard.h"
 #include "tests/ui/ToolkitTestSupport.h"
 #include "ui/MenuBar.h"
 #include "ui/PatternBox.h"
@@ -156,14 +157,41 @@ TEST_F(MenuTest, BarItemWithoutSubmenuClickedInPlaceIsChosenByTheNextPress) {
     EXPECT_EQ(root->commands, std::vector<uint16_t>{900});
 }
 
-TEST_F(MenuTest, SubmenuOfTheBarClosesWhenTheButtonIsReleased) {
-    // Pressed and released in place on "File": the submenu opened by the press closes at the
-    // release, with no entry chosen.
-    Play("move " + At(barMenu, 0) + "\npress\nwait 50\nrelease\nwait 50\n");
-    EXPECT_EQ(root->commands, std::vector<uint16_t>{0});
+TEST_F(MenuTest, SubmenuOfTheBarStaysOpenAfterAClickOnItsTitleUntilTheNextPress) {
+    // Pressed and released in place on "File", the release coming after the submenu opened (as
+    // a hand's click does): the submenu stays open; the next press chooses the entry under it.
+    Play("move " + At(barMenu, 0) + "\npress\nwait 50\nrelease\nwait 50\nmove " +
+         SubAt(barMenu, 0, fileMenu, 0) + "\nwait 50\npress\nrelease\n");
+    EXPECT_EQ(root->commands, (std::vector<uint16_t>{401, 0}));
+
+    // A press away from the menus closes it with no choice at all.
+    root->commands.clear();
+    Play("move " + At(barMenu, 0) +
+         "\npress\nwait 50\nrelease\nwait 50\nmove 600 400\nwait 50\npress\n"
+         "release\nwait 50\n");
+    EXPECT_EQ(root->commands, std::vector<uint16_t>{});
     // The screen under the submenu has been repainted from the tree.
     const Rect open = fileMenu.ItemRect(fileItems[0]);
     EXPECT_EQ(Pixel(open.x1 + 5, open.y1 + 5), Pixel(open.x1 + 5, open.y1 + 205)) << "background again";
+}
+
+TEST_F(MenuTest, ADragIntoTheSubmenuAndOutOfEveryMenuChoosesNothing) {
+    // Over an entry of the submenu on the way, released below every menu.
+    Play("move " + At(barMenu, 0) + "\npress\nwait 50\nmove " + SubAt(barMenu, 0, fileMenu, 0) +
+         "\nwait 50\nmove 600 400\nrelease\nwait 50\n");
+    EXPECT_EQ(root->commands, std::vector<uint16_t>{});
+}
+
+TEST_F(MenuTest, EscClosesTheOpenCascadeWithoutAChoice) {
+    for (const char* way : {"press\nwait 50\nrelease\nwait 50\n", "press\nwait 50\n"}) {
+        SCOPED_TRACE(way);
+        root->commands.clear();
+        // Opened by a click (no button held) or held open by the button, with an entry lit.
+        Play("move " + At(barMenu, 0) + "\n" + way + "move " + SubAt(barMenu, 0, fileMenu, 0) +
+             "\nwait 50\nkey esc\nwait 50\nrelease\nwait 50\n");
+        EXPECT_EQ(root->commands, std::vector<uint16_t>{});
+        EXPECT_EQ(host::KeysInBuffer(), 0) << "the Esc was the menu's";
+    }
 }
 
 // A view that opens a pop-up on a press, as a window's menu box does.
