@@ -130,8 +130,8 @@ inline constexpr int kAttributeCount = 100;
 
 extern std::array<SurfaceAttribute, kAttributeCount> AttributeTable;
 
-// Start-up initialisation: entries 0 to 15 get their own index as ColourIndex and the given
-// palette colours 0 to 15 (red, green, blue, 0 to 63); entries 16 to 99 stay black, colour 0.
+// Start-up initialisation: every entry gets its own index as ColourIndex; entries 0 to 15 also
+// get the given palette colours 0 to 15 (red, green, blue, 0 to 63), entries 16 to 99 stay black.
 void InitAttributeTable(const std::array<std::array<uint8_t, 3>, 16>& paletteColours);
 
 // The entry for a polygon's attribute. A polygon can carry any byte (files store one), but the

@@ -40,7 +40,10 @@ bool FacesViewer(const ScreenPoint& p0, const ScreenPoint& p1, const ScreenPoint
 }
 
 void DrawPolygon(const ModelPolygon& polygon, uint16_t flags, const ScreenPoint* screen) {
-    const uint8_t colour = LookUpAttribute(polygon.Attribute).ColourIndex;
+    // An attribute beyond the table draws in the palette colour of its number, as it exports.
+    const uint8_t colour = polygon.Attribute < kAttributeCount
+                               ? LookUpAttribute(polygon.Attribute).ColourIndex
+                               : polygon.Attribute;
     const int n = polygon.VertexCount;
     const ScreenPoint& p0 = screen[polygon.Vertices[0]];
     const ScreenPoint& p1 = screen[polygon.Vertices[1]];

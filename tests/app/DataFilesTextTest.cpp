@@ -129,7 +129,7 @@ TEST(ShippedHelp, ExplainsEveryKeyOfTheKeyTables) {
                           "J", "T", "Q", "C", "L", "N", "A", "Y", "S", "F", "V", "O", "B", "F1", "Alt+F4",
                           "Alt+F3", "Alt+F1", "Alt+F2", "Alt+F5", "Alt+F6", "G", "Alt+-", "Alt+=", "Del", "M",
                           // the views
-                          "Home", "Tab", "a and z", ", and .", "x and c", "s and S", "1 to 6"};
+                          "Home", "Tab", "w", "a and z", ", and .", "x and c", "s and S", "1 to 6"};
     for (const char* key : keys) {
         SCOPED_TRACE(key);
         EXPECT_NE(help.find(std::string("^B") + key + "^B"), std::string::npos);

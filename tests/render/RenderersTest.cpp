@@ -173,13 +173,14 @@ TEST_F(RecordedRenderer, DrawsFarPolygonsFirstAndRestoresFillColour) {
     EXPECT_EQ(FillColour, 13);
 }
 
-TEST_F(RecordedRenderer, AttributesBeyondTheTableDrawInAFixedColour) {
+// The exporters write an attribute's palette colour; the screen shows the same colour, also for
+// the attributes the table does not hold.
+TEST_F(RecordedRenderer, AttributesBeyondTheTableDrawInThePaletteColourOfTheirNumber) {
     const uint16_t a = Point(0, 0), b = Point(10, 0), c = Point(0, 10);
     model.AddTriangle(a, b, c, pfKeepOrder);
     model.Polygons[0].Attribute = 250;
     DrawPolygons(dmFlatShaded, model);
-    EXPECT_EQ(Calls, std::vector<std::string>{"fill 0 0 10 0 0 10 c" +
-                                              std::to_string(LookUpAttribute(250).ColourIndex)});
+    EXPECT_EQ(Calls, std::vector<std::string>{"fill 0 0 10 0 0 10 c250"});
 }
 
 TEST_F(RecordedRenderer, DotsJoinsAndMarkersStartWhereTheNewPartStarts) {

@@ -1,0 +1,277 @@
+// End to end: pictures the real program draws wrong or not at all, each found through a headless
+// script and checked on the screenshot region that shows it: the perspective view at the start
+// and after a reset, the whole-object key, the tool icons of the 256-colour modes and the
+// palette colours of attributes beyond the interface colours.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/MainLayout.h"
+#include "render/Palette.h"
+#include "tests/host/PngDecode.h"
+#include "tests/support/RunProgram.h"
+
+using testing_support::ProgramResult;
+using testing_support::ProgramRun;
+using testing_support::RunProgram;
+
+namespace {
+
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
+
+struct Rgb {
+    uint8_t r = 0, g = 0, b = 0;
+    bool operator==(const Rgb&) const = default;
+};
+
+// A 6-bit DAC colour as the screenshots write it.
+Rgb FromDac(int r, int g, int b) {
+    auto wide = [](int v) { return uint8_t((v << 2) | (v >> 4)); };
+    return {wide(r), wide(g), wide(b)};
+}
+
+Rgb InterfaceColour(int index) {
+    return FromDac(kDefaultPalette[index * 3], kDefaultPalette[index * 3 + 1],
+                   kDefaultPalette[index * 3 + 2]);
+}
+
+std::string Lines(std::initializer_list<std::string> lines) {
+    std::string script;
+    for (const std::string& line : lines) script += line + "\n";
+    return script;
+}
+
+std::string Point(int x, int y) {
+    return std::to_string(x) + " " + std::to_string(y);
+}
+
+struct Shot {
+    png_test::Picture picture;
+
+    Rgb At(int x, int y) const {
+        const size_t i = (static_cast<size_t>(y) * picture.width + x) * 3;
+        return {picture.rgb[i], picture.rgb[i + 1], picture.rgb[i + 2]};
+    }
+    // The smallest rectangle holding every pixel of the colour inside area; x1 > x2 when none.
+    Rect Extent(const Rect& area, Rgb colour) const {
+        Rect r;
+        Assign(r, kScreenWidth, kScreenHeight, -1, -1);
+        for (int y = area.y1; y <= area.y2; ++y) {
+            for (int x = area.x1; x <= area.x2; ++x) {
+                if (!(At(x, y) == colour)) continue;
+                r.x1 = std::min<int>(r.x1, x);
+                r.y1 = std::min<int>(r.y1, y);
+                r.x2 = std::max<int>(r.x2, x);
+                r.y2 = std::max<int>(r.y2, y);
+            }
+        }
+        return r;
+    }
+    int Count(const Rect& area, Rgb colour) const {
+        int n = 0;
+        for (int y = area.y1; y <= area.y2; ++y)
+            for (int x = area.x1; x <= area.x2; ++x) n += At(x, y) == colour;
+        return n;
+    }
+    bool SameAs(const Shot& other, const Rect& area) const {
+        for (int y = area.y1; y <= area.y2; ++y)
+            for (int x = area.x1; x <= area.x2; ++x)
+                if (!(At(x, y) == other.At(x, y))) return false;
+        return true;
+    }
+};
+
+std::string Describe(const Rect& r) {
+    return "(" + std::to_string(r.x1) + ", " + std::to_string(r.y1) + ")-(" + std::to_string(r.x2) + ", " +
+           std::to_string(r.y2) + ")";
+}
+
+Rect Box(int x1, int y1, int x2, int y2) {
+    Rect r;
+    Assign(r, x1, y1, x2, y2);
+    return r;
+}
+
+bool Empty(const Rect& r) {
+    return r.x1 > r.x2;
+}
+
+class PicturesProgram : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = ::testing::TempDir() + "vorlin-pictures-" + std::to_string(getpid());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    // Runs vorlin with the script after the start-up notice has been closed; the script must end
+    // the program (EndLines).
+    ProgramResult Run(const std::string& script, const std::vector<std::string>& arguments = {}) {
+        const std::string scriptPath = dir_ + "/script.txt";
+        std::ofstream(scriptPath) << "wait 200\nclick " << NoticeOk() << "\nwait 100\n" << script;
+        ProgramRun run;
+        run.program = "vorlin";
+        run.arguments = arguments;
+        run.workingDirectory = dir_;
+        run.environment = {{"VORLIN_HOST", "headless"},
+                           {"VORLIN_SCRIPT", scriptPath},
+                           {"VORLIN_FREE_MEMORY", "1000000"},
+                           {"VORL_dir", std::string(VORLIN_SOURCE_DIR) + "/data"},
+                           {"KIVO_fontdir", std::string(VORLIN_SOURCE_DIR) + "/data/sansf16b.fnt"}};
+        return RunProgram(run);
+    }
+    static std::string EndLines() { return Lines({"key alt+f4", "wait 100", "key enter"}); }
+
+    Shot Load(const std::string& name) {
+        std::ifstream in(dir_ + "/" + name, std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                         std::istreambuf_iterator<char>()};
+        Shot shot;
+        std::string error;
+        EXPECT_TRUE(png_test::DecodePng(bytes, shot.picture, error)) << name << ": " << error;
+        EXPECT_EQ(shot.picture.width, kScreenWidth);
+        return shot;
+    }
+
+    // The start-up notice's "OK", 45 pixels in from its right edge and 25 up from its bottom.
+    static std::string NoticeOk() {
+        const Rect area = ComputeMainLayout(kScreenWidth, kScreenHeight).viewArea;
+        const int x2 = area.x1 + HalfWidth(area) + 250, y2 = area.y1 + HalfHeight(area) + 195;
+        return Point(x2 - 45 + 20, y2 - 25 + 10);
+    }
+    static Rect Window(int index) {
+        return ComputeMainLayout(kScreenWidth, kScreenHeight).windows[index].bounds;
+    }
+    // A view inside its window: the view's background, colour 8, found on the screen.
+    static Rect ViewIn(const Shot& shot, int window) {
+        return shot.Extent(Window(window), InterfaceColour(8));
+    }
+    static std::string TitleOf(int window) {
+        const Rect w = Window(window);
+        return Point(w.x1 + HalfWidth(w), w.y1 + 10);
+    }
+    // The Cube tool: the third icon of the first row.
+    static std::string CubeIcon() { return Point(50, 58); }
+
+    std::string dir_;
+};
+
+}  // namespace
+
+// ---- the perspective view's eye -------------------------------------------------------------
+
+// At the start the eye sat at the model origin, inside every object drawn at the start zoom, and
+// Tab put it back there: the Perspective view stayed empty.
+TEST_F(PicturesProgram, PerspectiveViewShowsTheObjectAtTheStartAndAfterReset3d) {
+    const Rect front = Window(vwFront);
+    const int cx = front.x1 + HalfWidth(front), cy = front.y1 + HalfHeight(front);
+    const ProgramResult result = Run(
+        Lines({"click " + CubeIcon(), "drag left " + Point(cx - 40, cy - 30) + " " + Point(cx + 40, cy + 30),
+               "wait 100", "shot start.png", "click " + TitleOf(vwPerspective), "key a", "key ,", "wait 100",
+               "shot turned.png", "key tab", "wait 100", "shot reset.png"}) +
+        EndLines());
+    ASSERT_EQ(result.exitCode, 0) << result.standardError;
+    const Shot start = Load("start.png"), turned = Load("turned.png"), reset = Load("reset.png");
+    const Rgb joins = InterfaceColour(10);
+    const Rect frontView = ViewIn(start, vwFront), perspective = ViewIn(start, vwPerspective);
+    const Rect inFront = start.Extent(frontView, joins), inPerspective = start.Extent(perspective, joins);
+    ASSERT_FALSE(Empty(inFront));
+    ASSERT_FALSE(Empty(inPerspective)) << "nothing drawn in the perspective view " << Describe(perspective);
+    // The front face is a little nearer than the plane the flat views show, so it looks a little
+    // larger, about the same centre.
+    const int frontCx = frontView.x1 + HalfWidth(frontView), frontCy = frontView.y1 + HalfHeight(frontView);
+    const int perspectiveCx = perspective.x1 + HalfWidth(perspective);
+    const int perspectiveCy = perspective.y1 + HalfHeight(perspective);
+    EXPECT_LE(inPerspective.x1 - perspectiveCx, inFront.x1 - frontCx + 1) << Describe(inPerspective);
+    EXPECT_GE(inPerspective.x2 - perspectiveCx, inFront.x2 - frontCx - 1) << Describe(inPerspective);
+    EXPECT_LE(inPerspective.y1 - perspectiveCy, inFront.y1 - frontCy + 1) << Describe(inPerspective);
+    EXPECT_GE(inPerspective.y2 - perspectiveCy, inFront.y2 - frontCy - 1) << Describe(inPerspective);
+    EXPECT_LT(Width(inPerspective), Width(inFront) * 3 / 2) << Describe(inPerspective);
+    // Turned, the picture changes; Tab brings back the start picture exactly.
+    EXPECT_FALSE(turned.SameAs(start, perspective));
+    EXPECT_TRUE(reset.SameAs(start, perspective));
+}
+
+// "w" keeps the turn and moves the object so that all of it fits the window, centred.
+TEST_F(PicturesProgram, WholeObjectKeyFitsAnObjectLargerThanTheWindow) {
+    const Rect front = Window(vwFront);
+    const ProgramResult result = Run(
+        Lines({"click " + CubeIcon(),
+               "drag left " + Point(front.x1 + 10, front.y1 + 30) + " " + Point(front.x2 - 25, front.y2 - 25),
+               "wait 100", "click " + TitleOf(vwPerspective), "key a", "wait 100", "shot cut.png", "key w",
+               "wait 100", "shot whole.png"}) +
+        EndLines());
+    ASSERT_EQ(result.exitCode, 0) << result.standardError;
+    const Shot cut = Load("cut.png"), whole = Load("whole.png");
+    const Rgb joins = InterfaceColour(10);
+    const Rect view = ViewIn(whole, vwPerspective);
+    const Rect before = cut.Extent(view, joins), after = whole.Extent(view, joins);
+    ASSERT_FALSE(Empty(before));
+    ASSERT_FALSE(Empty(after));
+    // Before, the cube reaches past the window; after, a margin is free on every side.
+    EXPECT_TRUE(before.x1 == view.x1 || before.x2 == view.x2 || before.y1 == view.y1 || before.y2 == view.y2)
+        << Describe(before) << " in " << Describe(view);
+    EXPECT_GT(after.x1, view.x1 + 4) << Describe(after) << " in " << Describe(view);
+    EXPECT_LT(after.x2, view.x2 - 4) << Describe(after) << " in " << Describe(view);
+    EXPECT_GT(after.y1, view.y1 + 4) << Describe(after) << " in " << Describe(view);
+    EXPECT_LT(after.y2, view.y2 - 4) << Describe(after) << " in " << Describe(view);
+    const int dx = (after.x1 + after.x2) - (view.x1 + view.x2),
+              dy = (after.y1 + after.y2) - (view.y1 + view.y2);
+    EXPECT_LE(std::abs(dx), 8) << Describe(after) << " in " << Describe(view);
+    EXPECT_LE(std::abs(dy), 8) << Describe(after) << " in " << Describe(view);
+    // The turn stays: the rotation text, in colour 15, is the same in both pictures.
+    const Rect text = Box(view.x1, view.y1, view.x2, view.y1 + 14);
+    const Rgb textColour = InterfaceColour(15);
+    EXPECT_EQ(whole.Count(text, textColour), cut.Count(text, textColour));
+    EXPECT_EQ(Describe(whole.Extent(text, textColour)), Describe(cut.Extent(text, textColour)));
+}
+
+// ---- the 256-colour modes -------------------------------------------------------------------
+
+// The 256-colour driver drew no masks, so every tool and mode icon was blank in v3 to v5.
+TEST_F(PicturesProgram, ToolAndModeIconsLookTheSameInTheSixteenAndTheTwoHundredFiftySixColourModes) {
+    ASSERT_EQ(Run(Lines({"shot icons.png"}) + EndLines(), {"v1"}).exitCode, 0);
+    const Shot sixteen = Load("icons.png");
+    ASSERT_EQ(Run(Lines({"shot icons.png"}) + EndLines(), {"v3"}).exitCode, 0);
+    const Shot many = Load("icons.png");
+    const MainLayout layout = ComputeMainLayout(kScreenWidth, kScreenHeight);
+    const Rect tools = Box(0, layout.toolIconsY, kLeftColumnWidth - 1, layout.toolIconsY + 4 * kIconCell - 1);
+    const Rect modes = Box(0, layout.modeIconsY, kLeftColumnWidth - 1, layout.modeIconsY + 2 * kIconCell - 1);
+    EXPECT_TRUE(many.SameAs(sixteen, tools));
+    EXPECT_TRUE(many.SameAs(sixteen, modes));
+}
+
+// An attribute past the sixteen interface colours is drawn in its palette colour, as the
+// exporters write it, not in black: the grid is scrolled to entry 32, the pure blue of the
+// mode's palette, a cube is drawn with it and shown flat shaded.
+TEST_F(PicturesProgram, AttributesPastTheInterfaceColoursShowTheirPaletteColourInThePerspectiveView) {
+    // The Surface Attributes box, centred in the view area: its grid's scroll arrow and first cell.
+    const Rect area = ComputeMainLayout(kScreenWidth, kScreenHeight).viewArea;
+    const int boxX2 = area.x1 + HalfWidth(area) + 125, boxY2 = area.y1 + HalfHeight(area) + 110;
+    std::string scroll;
+    for (int i = 0; i < 32; ++i) scroll += "click " + Point(boxX2 - 13, boxY2 - 63) + "\n";  // four a row
+    const Rect front = Window(vwFront);
+    const int cx = front.x1 + HalfWidth(front), cy = front.y1 + HalfHeight(front);
+    const ProgramResult result =
+        Run(Lines({"click 30 220", "wait 200"}) + scroll +
+                Lines({"click " + Point(boxX2 - 60, boxY2 - 111), "click " + Point(boxX2 - 30, boxY2 - 15),
+                       "wait 100", "click " + CubeIcon(),
+                       "drag left " + Point(cx - 40, cy - 30) + " " + Point(cx + 40, cy + 30), "wait 100",
+                       "click " + TitleOf(vwPerspective), "key 4", "wait 100", "shot flat.png"}) +
+                EndLines(),
+            {"v3"});
+    ASSERT_EQ(result.exitCode, 0) << result.standardError;
+    const Shot flat = Load("flat.png");
+    const Rect perspective = ViewIn(flat, vwPerspective);
+    EXPECT_GT(flat.Count(perspective, FromDac(0, 0, 63)), 400);
+    EXPECT_EQ(flat.Count(perspective, FromDac(0, 0, 0)), 0);
+}
