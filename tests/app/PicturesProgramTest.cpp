@@ -275,3 +275,30 @@ TEST_F(PicturesProgram, AttributesPastTheInterfaceColoursShowTheirPaletteColourI
     EXPECT_GT(flat.Count(perspective, FromDac(0, 0, 63)), 400);
     EXPECT_EQ(flat.Count(perspective, FromDac(0, 0, 0)), 0);
 }
+
+// ---- creation tools -------------------------------------------------------------------------
+
+// A click without a drag once built a shape of one pixel (a cube of eight coincident vertices at
+// the start zoom) or a ring of three: it builds nothing now, and a drag still builds the shape.
+TEST_F(PicturesProgram, AClickWithACreationToolBuildsNothing) {
+    struct Case {
+        const char* tool;
+        int iconX, iconY;
+    } cases[] = {{"Square", 30, 58}, {"Cube", 50, 58}, {"Circle", 10, 98}, {"Sphere", 50, 98}};
+    const Rect front = Window(vwFront);
+    const int cx = front.x1 + HalfWidth(front), cy = front.y1 + HalfHeight(front);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        const ProgramResult result = Run(
+            Lines({"click " + Point(c.iconX, c.iconY), "click " + Point(cx - 30, cy - 30), "wait 100",
+                   "shot click.png", "drag left " + Point(cx + 20, cy + 20) + " " + Point(cx + 50, cy + 45),
+                   "wait 100", "shot drag.png"}) +
+            EndLines());
+        ASSERT_EQ(result.exitCode, 0) << result.standardError;
+        const Shot click = Load("click.png"), drag = Load("drag.png");
+        const Rect view = ViewIn(click, vwFront);
+        EXPECT_EQ(click.Count(view, InterfaceColour(10)), 0) << "joins after a click";
+        EXPECT_EQ(click.Count(view, InterfaceColour(7)), 0) << "nodes after a click";
+        EXPECT_GT(drag.Count(view, InterfaceColour(10)), 20) << "no shape after a drag";
+    }
+}
