@@ -13,10 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandExecutor.h"
 #include "app/MainLayout.h"
+#include "app/MainMenus.h"
+#include "app/Screen.h"
 #include "render/Palette.h"
 #include "tests/host/PngDecode.h"
 #include "tests/support/RunProgram.h"
+#include "ui/Button.h"
+#include "ui/MessageBox.h"
+#include "ui/UiFont.h"
 
 using testing_support::ProgramResult;
 using testing_support::ProgramRun;
@@ -110,8 +116,16 @@ class PicturesProgram : public ::testing::Test {
         dir_ = ::testing::TempDir() + "vorlin-pictures-" + std::to_string(getpid());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
+        // Menus and boxes are measured in the interface font, as the program measures them.
+        ResetUiFont();
+        ASSERT_TRUE(LoadUiFont(std::string(VORLIN_SOURCE_DIR) + "/data/sansf16b.fnt"));
+        AddKeyCaps();
+        InitMainMenus();
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void TearDown() override {
+        ResetUiFont();
+        std::filesystem::remove_all(dir_);
+    }
 
     // Runs vorlin with the script after the start-up notice has been closed; the script must end
     // the program (EndLines).
@@ -159,8 +173,29 @@ class PicturesProgram : public ::testing::Test {
         const Rect w = Window(window);
         return Point(w.x1 + HalfWidth(w), w.y1 + 10);
     }
-    // The Cube tool: the third icon of the first row.
+    // The Cube tool: the third icon of the first row; the Select tool the first.
     static std::string CubeIcon() { return Point(50, 58); }
+    static std::string SelectIcon() { return Point(10, 58); }
+    // Where a box of the given size lands when it is centred in the view area.
+    static Rect CentredInViewArea(const Rect& size) {
+        const Rect area = ComputeMainLayout(kScreenWidth, kScreenHeight).viewArea;
+        Rect r = size;
+        MoveTo(r, area.x1 + HalfWidth(area) - HalfWidth(size), area.y1 + HalfHeight(area) - HalfHeight(size));
+        return r;
+    }
+    // The "Ok" of a notice with this text.
+    static std::string NoticeOkOf(const char* text) {
+        InfoBox box(0, 0, 0, text);
+        const Rect at = CentredInViewArea(box.bounds);
+        return Point(at.x1 + box.okButton->bounds.x1 + 10, at.y1 + box.okButton->bounds.y1 + 10);
+    }
+    // The script lines that choose an item of a menu-bar pull-down by two clicks.
+    static std::string ChooseFromBar(int barItem, const Menu& menu, int item) {
+        const MenuItem& title = MainMenuBar.items[barItem];
+        const int x = MainMenuBar.bounds.x1 + title.offset + MainMenuBar.margin;
+        const int y = MainMenuBar.bounds.y2 + 1 + menu.margin + menu.items[item].offset + kItemHeight / 2;
+        return Lines({"click " + Point(x + 4, 10), "wait 100", "click " + Point(x + 20, y), "wait 100"});
+    }
 
     std::string dir_;
 };
@@ -300,5 +335,98 @@ TEST_F(PicturesProgram, AClickWithACreationToolBuildsNothing) {
         EXPECT_EQ(click.Count(view, InterfaceColour(10)), 0) << "joins after a click";
         EXPECT_EQ(click.Count(view, InterfaceColour(7)), 0) << "nodes after a click";
         EXPECT_GT(drag.Count(view, InterfaceColour(10)), 20) << "no shape after a drag";
+    }
+}
+
+// ---- stale pictures ---------------------------------------------------------------------------
+
+// Copy takes the selection box away before it runs; a Copy that ran out of room left the box away
+// although the selection stayed. A grid of 10 by 10 copied 30 times needs more joins than fit.
+TEST_F(PicturesProgram, SelectionBoxComesBackAfterACopyThatFails) {
+    std::string copies;
+    for (int i = 0; i < 29; ++i) copies += "click 500 14\n";  // the Copies spinner's arrow: 1 to 30
+    const Rect front = Window(vwFront);
+    const int cx = front.x1 + HalfWidth(front), cy = front.y1 + HalfHeight(front);
+    const ProgramResult result =
+        Run(Lines({"click " + SelectIcon(), "wait 100"}) + copies +
+            Lines({"click 30 118", "drag left " + Point(cx - 50, cy - 45) + " " + Point(cx + 50, cy + 45),
+                   "wait 100", "click " + SelectIcon(), "key j", "wait 100", "shot selected.png", "key c",
+                   "wait 200", "shot notice.png", "click " + NoticeOkOf(kOutOfMemoryNotice), "wait 100",
+                   "shot after.png"}) +
+            EndLines());
+    ASSERT_EQ(result.exitCode, 0) << result.standardError;
+    const Shot selected = Load("selected.png"), notice = Load("notice.png"), after = Load("after.png");
+    const Rect view = ViewIn(selected, vwFront);
+    // The notice was there (the views' middle is covered), and the Front view is as before it.
+    EXPECT_FALSE(notice.SameAs(selected, CentredInViewArea(Box(0, 0, 40, 40))));
+    EXPECT_TRUE(after.SameAs(selected, view)) << "the Front view differs after the failed copy";
+    EXPECT_TRUE(after.SameAs(selected, ViewIn(selected, vwSide))) << "the Side view differs";
+}
+
+// The markers of selected nodes are drawn over, not by XOR: Clear took the box away but left the
+// markers in the flat views with Show all nodes off, and in the perspective view always.
+TEST_F(PicturesProgram, ClearSelectionTakesTheMarkersOfTheSelectedNodesAway) {
+    const Rect front = Window(vwFront);
+    const int cx = front.x1 + HalfWidth(front), cy = front.y1 + HalfHeight(front);
+    for (const bool allNodes : {false, true}) {
+        SCOPED_TRACE(allNodes ? "with every node shown" : "with only the selected nodes shown");
+        const std::string nodes = allNodes ? "" : "key n";
+        const ProgramResult result =
+            Run(Lines({"click " + CubeIcon(),
+                       "drag left " + Point(cx - 40, cy - 30) + " " + Point(cx + 40, cy + 30), "wait 100",
+                       "click " + SelectIcon(), nodes, "shot before.png", "key j", "wait 100",
+                       "shot selected.png", "key l", "wait 100", "shot cleared.png"}) +
+                EndLines());
+        ASSERT_EQ(result.exitCode, 0) << result.standardError;
+        const Shot before = Load("before.png"), selected = Load("selected.png"),
+                   cleared = Load("cleared.png");
+        const Rgb markers = InterfaceColour(7);
+        const Rect perspective = ViewIn(before, vwPerspective);
+        ASSERT_GT(selected.Count(perspective, markers), 0);
+        for (int window : {int(vwFront), int(vwSide), int(vwPlan), int(vwPerspective)}) {
+            const Rect view = ViewIn(before, window);
+            EXPECT_TRUE(cleared.SameAs(before, view))
+                << "view " << window << " is not as before the selection";
+        }
+    }
+}
+
+// Object information asked for again while its window is open shows the new counts: the same
+// picture as the window opened afresh after the same cube.
+TEST_F(PicturesProgram, ObjectInformationAskedAgainShowsTheNewCounts) {
+    const Rect side = Window(vwSide);
+    const std::string cube =
+        Lines({"click " + CubeIcon(),
+               "drag left " + Point(side.x2 - 110, side.y1 + 40) + " " + Point(side.x2 - 40, side.y1 + 90),
+               "wait 100"});
+    const std::string information = ChooseFromBar(0, SystemMenu, 2);
+    ASSERT_EQ(Run(information + cube + information + "shot again.png\n" + EndLines()).exitCode, 0);
+    const Shot again = Load("again.png");
+    ASSERT_EQ(Run(cube + "shot cube.png\n" + information + "shot fresh.png\n" + EndLines()).exitCode, 0);
+    const Shot cubeOnly = Load("cube.png"), fresh = Load("fresh.png");
+    const Rect window = CentredInViewArea(Box(0, 0, 300, 300));
+    ASSERT_FALSE(fresh.SameAs(cubeOnly, window)) << "the window did not open";
+    EXPECT_TRUE(again.SameAs(fresh, window));
+}
+
+// After a choice from a pull-down the bar's title goes back to its resting look: it stayed
+// highlighted until something else drew the bar. Each pull-down of the bar, choosing an item that
+// changes nothing in the bar.
+TEST_F(PicturesProgram, MenuBarTitleRestsAgainAfterAChoice) {
+    struct Case {
+        const char* title;
+        int barItem;
+        const Menu* menu;
+        int item;
+    } cases[] = {{"System: Object information", 0, &SystemMenu, 2},
+                 {"Window: Default pal", 5, &WindowMenu, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        ASSERT_LT(c.barItem, MainMenuBar.count);
+        const ProgramResult result = Run("shot rest.png\n" + ChooseFromBar(c.barItem, *c.menu, c.item) +
+                                         "shot chosen.png\n" + EndLines());
+        ASSERT_EQ(result.exitCode, 0) << result.standardError;
+        const Shot rest = Load("rest.png"), chosen = Load("chosen.png");
+        EXPECT_TRUE(chosen.SameAs(rest, MainMenuBar.bounds));
     }
 }
