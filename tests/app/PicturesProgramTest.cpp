@@ -430,3 +430,32 @@ TEST_F(PicturesProgram, MenuBarTitleRestsAgainAfterAChoice) {
         EXPECT_TRUE(chosen.SameAs(rest, MainMenuBar.bounds));
     }
 }
+
+// Ctrl or Alt held when a move drag is released once dropped the move and left the frame erased;
+// the drag was decided at the press, so it moves the selection just as without the keys.
+TEST_F(PicturesProgram, CtrlOrAltAtTheReleaseOfAMoveDragStillMoves) {
+    const Rect front = Window(vwFront);
+    const int cx = front.x1 + HalfWidth(front), cy = front.y1 + HalfHeight(front);
+    const std::string cube =
+        Lines({"click " + CubeIcon(), "drag left " + Point(cx - 40, cy - 30) + " " + Point(cx + 40, cy + 30),
+               "wait 100", "click " + SelectIcon(), "key j", "wait 100"});
+    auto drag = [&](const std::string& key) {
+        std::string lines = "move " + Point(cx - 10, cy + 10) + "\npress left\n";
+        for (int i = 1; i <= 5; ++i) lines += "move " + Point(cx - 10 + 6 * i, cy + 10 + 4 * i) + "\n";
+        if (!key.empty()) lines += "hold " + key + "\n";
+        lines += "release left\nwait 100\n";
+        if (!key.empty()) lines += "free " + key + "\n";
+        return lines + "wait 100\nshot moved.png\n";
+    };
+    ASSERT_EQ(Run(cube + "shot still.png\n" + drag("") + EndLines()).exitCode, 0);
+    const Shot still = Load("still.png"), plain = Load("moved.png");
+    const Rect view = ViewIn(still, vwFront);
+    ASSERT_FALSE(plain.SameAs(still, view)) << "the plain drag moved nothing";
+    for (const char* key : {"ctrl", "alt"}) {
+        SCOPED_TRACE(key);
+        ASSERT_EQ(Run(cube + drag(key) + EndLines()).exitCode, 0);
+        const Shot held = Load("moved.png");
+        EXPECT_TRUE(held.SameAs(plain, view));
+        EXPECT_TRUE(held.SameAs(plain, ViewIn(still, vwPerspective)));
+    }
+}
