@@ -72,6 +72,13 @@ struct ScreenPoint {
     int16_t y = 0;
 };
 
+// The same point before it was held to the 16-bit range of ScreenPoint: lines with an end far
+// outside a view are cut at the view from these, so that they keep their direction.
+struct FarScreenPoint {
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
 // A vertex's two coordinates in a flat view, in pixels from the view's origin.
 struct ViewPoint {
     int32_t h = 0;
@@ -205,13 +212,14 @@ class Model {
     uint16_t FirstNewVertex = 0, FirstNewJoin = 0, FirstNewPolygon = 0;
     const uint16_t VertexCapacity, JoinCapacity, PolygonCapacity;
     uint16_t SelectedCount = 0;
-    std::unique_ptr<uint16_t[]> Selection;        // VertexCapacity entries
-    std::unique_ptr<ModelVertex[]> Vertices;      // VertexCapacity entries
-    std::unique_ptr<Real48[]> VertexDepth;        // VertexCapacity entries, the renderer's
-    std::unique_ptr<ScreenPoint[]> ScreenPoints;  // VertexCapacity entries, the renderer's
-    std::unique_ptr<Join[]> Joins;                // JoinCapacity entries
-    std::unique_ptr<ModelPolygon[]> Polygons;     // PolygonCapacity entries
-    std::unique_ptr<Real48[]> PolygonDepth;       // PolygonCapacity entries, the renderer's
+    std::unique_ptr<uint16_t[]> Selection;              // VertexCapacity entries
+    std::unique_ptr<ModelVertex[]> Vertices;            // VertexCapacity entries
+    std::unique_ptr<Real48[]> VertexDepth;              // VertexCapacity entries, the renderer's
+    std::unique_ptr<ScreenPoint[]> ScreenPoints;        // VertexCapacity entries, the renderer's
+    std::unique_ptr<FarScreenPoint[]> FarScreenPoints;  // VertexCapacity entries, the renderer's
+    std::unique_ptr<Join[]> Joins;                      // JoinCapacity entries
+    std::unique_ptr<ModelPolygon[]> Polygons;           // PolygonCapacity entries
+    std::unique_ptr<Real48[]> PolygonDepth;             // PolygonCapacity entries, the renderer's
     Vector3 SelectionMax, SelectionMin;
 
   private:
