@@ -23,6 +23,7 @@
 #include "ui/Button.h"
 #include "ui/MessageBox.h"
 #include "ui/UiFont.h"
+#include "views/PerspectiveView.h"
 
 using testing_support::ProgramResult;
 using testing_support::ProgramRun;
@@ -268,6 +269,26 @@ TEST_F(PicturesProgram, WholeObjectKeyFitsAnObjectLargerThanTheWindow) {
     const Rgb textColour = InterfaceColour(15);
     EXPECT_EQ(whole.Count(text, textColour), cut.Count(text, textColour));
     EXPECT_EQ(Describe(whole.Extent(text, textColour)), Describe(cut.Extent(text, textColour)));
+
+    // The window menu's "Whole object" does the same: the menu opens from the window's menu box
+    // below its top-left corner, kept on the screen.
+    const Rect window = Window(vwPerspective);
+    Rect menu = View3dMenu.bounds;
+    int menuY = window.y1 + 24;
+    if (menuY + Height(menu) > kScreenHeight - 1) menuY -= menuY + Height(menu) - (kScreenHeight - 1);
+    MoveTo(menu, window.x1 + 3, menuY);
+    const MenuItem& item = View3dMenu.items[2];
+    ASSERT_EQ(item.command, cmFrameObject);
+    const int itemY = menu.y1 + View3dMenu.margin + item.offset + kItemHeight / 2;
+    const ProgramResult popup = Run(
+        Lines({"click " + CubeIcon(),
+               "drag left " + Point(front.x1 + 10, front.y1 + 30) + " " + Point(front.x2 - 25, front.y2 - 25),
+               "wait 100", "click " + TitleOf(vwPerspective), "key a", "wait 100",
+               "click " + Point(window.x1 + 8, window.y1 + 10), "wait 100",
+               "click " + Point(menu.x1 + 30, itemY), "wait 100", "shot menu.png"}) +
+        EndLines());
+    ASSERT_EQ(popup.exitCode, 0) << popup.standardError;
+    EXPECT_TRUE(Load("menu.png").SameAs(whole, view));
 }
 
 // ---- the 256-colour modes -------------------------------------------------------------------
