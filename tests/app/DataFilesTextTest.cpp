@@ -144,7 +144,8 @@ TEST(ShippedHelp, ExplainsTheMenusFormatsModesAndGestures) {
         "Append..", "Print..", "Exit", "Undo", "Select all", "Show All Nodes", "Sticky mouse", "Copy",
         "Clear", "Delete", "Merge", "Flip object", "QuadDivide", "Triangulate", "Split", "Flip normals",
         "Add", "Set Attributes", "Double sided", "Single sided", "Smooth", "Flat", "Outline", "Solid",
-        "Load font", "Grid", "Default pal", "Save pal", "Centre", "Save Window", "Reset 3d", "Whole object", "Render depth",
+        "Load font", "Grid", "Default pal", "Save pal", "Centre", "Save Window", "Reset 3d", "Whole object",
+        "Render depth",
         // tools and their options
         "Square", "Cube", "Dot", "Line", "Cone", "Circle", "Cylinder", "Sphere", "Rotated form",
         "Rotate Around", "Sine Wave", "Heightmap", "Load Map", "Checkered", "3D text", "Move/Resize",
