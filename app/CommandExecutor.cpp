@@ -32,7 +32,7 @@ Transform IdentityCopy() {
 // Codes whose course has steps of its own.
 constexpr uint16_t kFirstCreation = 6141, kLastCreation = 6151;
 constexpr uint16_t kLoad = 401, kAppend = 402;
-constexpr uint16_t kUndo = 7152, kLastEdit = 7165;
+constexpr uint16_t kUndo = 7152, kClearSelection = 7155, kLastEdit = 7165;
 constexpr uint16_t kSelectAll = 7200, kBoxSelect = 7201;
 constexpr uint16_t kCopy = 7250, kCopyByGesture = 7251, kAddPolygon = 7252;
 constexpr uint16_t kFirstSurface = 7300, kLastSurface = 7310;
@@ -50,6 +50,12 @@ void RedrawAllWith(uint8_t passes) {
     AppState.DrawPasses = passes;
     RedrawAllViews();
     AppState.DrawPasses = dpAll;
+}
+
+void RedrawPerspective() {
+    if (ThePerspectiveView == nullptr) return;
+    AppState.DrawPasses = dpAll;
+    DrawView(ThePerspectiveView);
 }
 
 // Only what the command appended is drawn: each view takes away its cursor (and box), draws the
@@ -84,6 +90,15 @@ void RedrawAfter(uint16_t code, Model& model) {
         // With every node shown only the box changes; otherwise the selected nodes do too.
         AppState.DrawPasses = AppState.ShowAllNodes ? dpSelectionBox : dpAll;
         RedrawAllViews();
+        // The perspective view marks the selected nodes whatever ShowAllNodes says.
+        if (AppState.ShowAllNodes) RedrawPerspective();
+    } else if (code == kClearSelection) {
+        // The box went while the selection still gave its place. The markers of the selected
+        // nodes are not drawn by XOR: the flat views show them only with ShowAllNodes off, the
+        // perspective view always, and there they have to be drawn over.
+        AppState.DrawPasses = dpAll;
+        if (!AppState.ShowAllNodes) RedrawFlatViews();
+        RedrawPerspective();
     } else if ((code >= kUndo && code <= kLastEdit) || code == kLoad || code == kAppend ||
                IsHistoryCommand(code)) {
         // Fully, or after Clear with its pass 2 still set. An append is drawn whole too: the
@@ -104,8 +119,9 @@ void RedrawAfter(uint16_t code, Model& model) {
 }
 
 // Turns ModelError into its notice (the roll-back of a capacity error or a coordinate too large
-// has already been done by the history).
-void Report(uint16_t code, Model& model) {
+// has already been done by the history). boxErased: the command took the selection box away
+// before it ran; when it fails, the box of the selection it leaves is drawn again.
+void Report(uint16_t code, Model& model, bool boxErased) {
     const uint16_t error = ModelError;
     if (error == 0) {
         RedrawAfter(code, model);
@@ -113,7 +129,11 @@ void Report(uint16_t code, Model& model) {
     }
     // A failed load has emptied the model or left part of a file in it: the picture must show
     // what is there now, not the object before the load.
-    if (code == kLoad || code == kAppend) RedrawAllWith(dpAll);
+    if (code == kLoad || code == kAppend) {
+        RedrawAllWith(dpAll);
+    } else if (boxErased && model.SelectedCount > 0) {
+        RedrawAllWith(dpSelectionBox);
+    }
     const Notice notice = NoticeForError(error);
     if (notice.text != nullptr) ShowNotice(notice.text, notice.id);
 }
@@ -127,10 +147,9 @@ void Execute(CommandRequest request, EditView& view) {
     if (code != kUndo) model.TakeSnapshot();
     SetPointerShape(HourglassPointer);
 
-    if ((code == kSelectAll || code == kBoxSelect || code == kCopy) && AppState.ShowAllNodes &&
-        model.SelectedCount > 0) {
-        RedrawAllWith(dpSelectionBox);  // the old selection box goes
-    }
+    const bool boxErased = (code == kSelectAll || code == kBoxSelect || code == kCopy) &&
+                           AppState.ShowAllNodes && model.SelectedCount > 0;
+    if (boxErased) RedrawAllWith(dpSelectionBox);  // the old selection box goes
     // Shapes are built in view coordinates and land in the view's plane through the cursor.
     if (code >= kFirstCreation && code <= kLastCreation) CurrentTransform = &view.ViewTransform;
 
@@ -141,7 +160,7 @@ void Execute(CommandRequest request, EditView& view) {
     EndCommandHistory(code, model);
     // ----
 
-    Report(code, model);
+    Report(code, model, boxErased);
 
     lastCommandError = ModelError;
     ModelError = 0;

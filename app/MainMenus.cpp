@@ -129,6 +129,7 @@ MenuItem view2dItems[] = {
 MenuItem view3dItems[] = {
     {"Centre   [Home]", 0, cmScrollHome},
     {"Reset 3d  [TAB]", 0, cmResetRotation},
+    {"Whole object [W]", 0, cmFrameObject},
     {"", mfSeparator},
     {"Render depth  >", 0, cmRedrawPerspective, &DisplayMenu},
 };

@@ -217,8 +217,26 @@ void DrawText(int16_t x, int16_t y, std::string_view text) {
     DrawChars(x, y, text.data(), static_cast<int>(text.size()));
 }
 
-// This driver has no mask drawing.
-void DrawMask(int16_t, int16_t, const uint8_t*, int, int) {}
+// Rows of bytesPerRow bytes, bit 7 of each byte leftmost: set bits in DrawColour (XOR with
+// wmXor), clear bits untouched; cut at the clip.
+void DrawMask(int16_t x, int16_t y, const uint8_t* bitmap, int bytesPerRow, int rows) {
+    Rect clip;
+    if (bitmap == nullptr || rows <= 0 || bytesPerRow <= 0 || !DrawableClip(clip)) return;
+    const int width = bytesPerRow * 8;
+    if (x > clip.x2 || y > clip.y2 || x + width - 1 < clip.x1 || y + rows - 1 < clip.y1) return;
+    const int r0 = std::max(0, clip.y1 - y), r1 = std::min(rows - 1, clip.y2 - y);
+    const int c0 = std::max(0, clip.x1 - x), c1 = std::min(width - 1, clip.x2 - x);
+    const bool xorMode = XorMode();
+    const uint8_t c = DrawColour;
+    for (int r = r0; r <= r1; ++r) {
+        const uint8_t* bits = bitmap + static_cast<ptrdiff_t>(r) * bytesPerRow;
+        uint8_t* line = PixelAddress(x, y + r);
+        for (int col = c0; col <= c1; ++col) {
+            if (!((bits[col >> 3] << (col & 7)) & 0x80)) continue;
+            line[col] = xorMode ? uint8_t(line[col] ^ c) : c;
+        }
+    }
+}
 
 // Kind 2 images row by row inside the clip, replacing; other kinds are ignored.
 void PutImage(int16_t x, int16_t y, ImageBuffer& image) {

@@ -29,6 +29,7 @@ Model::Model(uint16_t vertexCapacity, uint16_t joinCapacity, uint16_t polygonCap
       Vertices(std::make_unique<ModelVertex[]>(vertexCapacity)),
       VertexDepth(std::make_unique<Real48[]>(vertexCapacity)),
       ScreenPoints(std::make_unique<ScreenPoint[]>(vertexCapacity)),
+      FarScreenPoints(std::make_unique<FarScreenPoint[]>(vertexCapacity)),
       Joins(std::make_unique<Join[]>(joinCapacity)),
       Polygons(std::make_unique<ModelPolygon[]>(polygonCapacity)),
       PolygonDepth(std::make_unique<Real48[]>(polygonCapacity)),

@@ -74,6 +74,13 @@ struct ScreenPoint {
     int16_t y = 0;
 };
 
+// The same point before it was held to the 16-bit range of ScreenPoint: lines with an end far
+// outside a view are cut at the view from these, so that they keep their direction.
+struct FarScreenPoint {
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
 // A vertex's two coordinates in a flat view, in pixels from the view's origin.
 struct ViewPoint {
     int32_t h = 0;
@@ -132,8 +139,8 @@ inline constexpr int kAttributeCount = 100;
 
 extern std::array<SurfaceAttribute, kAttributeCount> AttributeTable;
 
-// Start-up initialisation: entries 0 to 15 get their own index as ColourIndex and the given
-// palette colours 0 to 15 (red, green, blue, 0 to 63); entries 16 to 99 stay black, colour 0.
+// Start-up initialisation: every entry gets its own index as ColourIndex; entries 0 to 15 also
+// get the given palette colours 0 to 15 (red, green, blue, 0 to 63), entries 16 to 99 stay black.
 void InitAttributeTable(const std::array<std::array<uint8_t, 3>, 16>& paletteColours);
 
 // The entry for a polygon's attribute. A polygon can carry any byte (files store one), but the
@@ -211,13 +218,14 @@ class Model {
     uint16_t FirstNewVertex = 0, FirstNewJoin = 0, FirstNewPolygon = 0;
     const uint16_t VertexCapacity, JoinCapacity, PolygonCapacity;
     uint16_t SelectedCount = 0;
-    std::unique_ptr<uint16_t[]> Selection;        // VertexCapacity entries
-    std::unique_ptr<ModelVertex[]> Vertices;      // VertexCapacity entries
-    std::unique_ptr<Real48[]> VertexDepth;        // VertexCapacity entries, the renderer's
-    std::unique_ptr<ScreenPoint[]> ScreenPoints;  // VertexCapacity entries, the renderer's
-    std::unique_ptr<Join[]> Joins;                // JoinCapacity entries
-    std::unique_ptr<ModelPolygon[]> Polygons;     // PolygonCapacity entries
-    std::unique_ptr<Real48[]> PolygonDepth;       // PolygonCapacity entries, the renderer's
+    std::unique_ptr<uint16_t[]> Selection;              // VertexCapacity entries
+    std::unique_ptr<ModelVertex[]> Vertices;            // VertexCapacity entries
+    std::unique_ptr<Real48[]> VertexDepth;              // VertexCapacity entries, the renderer's
+    std::unique_ptr<ScreenPoint[]> ScreenPoints;        // VertexCapacity entries, the renderer's
+    std::unique_ptr<FarScreenPoint[]> FarScreenPoints;  // VertexCapacity entries, the renderer's
+    std::unique_ptr<Join[]> Joins;                      // JoinCapacity entries
+    std::unique_ptr<ModelPolygon[]> Polygons;           // PolygonCapacity entries
+    std::unique_ptr<Real48[]> PolygonDepth;             // PolygonCapacity entries, the renderer's
     Vector3 SelectionMax, SelectionMin;
 
   private:

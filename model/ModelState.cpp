@@ -29,6 +29,9 @@ void ResetModelState() {
 }
 
 void InitAttributeTable(const std::array<std::array<uint8_t, 3>, 16>& paletteColours) {
+    // Every entry draws in the palette colour of its own number, as the exporters write it; in
+    // a 256-colour mode entries 16 and above thus show the colours the mode loaded.
+    for (int i = 16; i < kAttributeCount; ++i) AttributeTable[i].ColourIndex = uint8_t(i);
     for (int i = 0; i < 16; ++i) {
         SurfaceAttribute& entry = AttributeTable[i];
         entry.ColourIndex = uint8_t(i);

@@ -68,7 +68,11 @@ void RingCopies(Model& model, const Model& ring, uint16_t flags, bool connect, i
         const Vector3& at = ring.Vertices[i].Position;
         SetTranslation(place, at.x, at.y, at.z);
         Transform turn;
-        AxisRotation(turn, copiesAxis, -(Real(i) * Real(FullTurn) / Real(copies)));
+        // The copy turns as its ring point turned from point 0. The rings of the Side and Plan
+        // views reach the model through a change of handedness about their depth axis, so there
+        // that is the negative angle; the Front view's ring is not mirrored and turns the other way.
+        const Real angle = Real(i) * Real(FullTurn) / Real(copies);
+        AxisRotation(turn, copiesAxis, copiesAxis == 2 ? angle : -angle);
         // Turned about its own centre first, then moved onto the ring point: p -> turn * p + at.
         // (Turning after the move, turn * (p + at), would carry every copy back onto the first
         // ring point, since the turn is exactly the one that takes ring point i to point 0.)

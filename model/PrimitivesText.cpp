@@ -8,10 +8,10 @@ using editing::NumberWatch;
 void MakeText(Model& model, Real x, Real y, Real z, std::string_view text, const StrokeFont* font) {
     if (font == nullptr || text.empty()) return;
     NumberWatch watch;
-    // A draw record needs a point to draw from. A malformed glyph that draws before anything
-    // was placed would otherwise join vertex VertexCount - 1 (65535 in an empty model); such a
-    // record only places its point.
-    bool havePoint = false;
+    // A draw record draws from the model's last vertex, as the glyph's own strokes do, also when
+    // that vertex was there before the text. Only in an empty model is there none (VertexCount - 1
+    // would be 65535): there the record only places its point.
+    bool havePoint = model.VertexCount > 0;
     for (const char ch : text) {
         const uint8_t code = static_cast<uint8_t>(ch);
         const StrokeGlyph& glyph = font->Glyph[code];

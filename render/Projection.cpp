@@ -19,6 +19,15 @@ int16_t ClampToScreen(int64_t value) {
     return static_cast<int16_t>(value);
 }
 
+int32_t ClampFar(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, -kFarScreenPointLimit, kFarScreenPointLimit));
+}
+
+void StorePoint(Model& model, int i, int64_t x, int64_t y) {
+    model.ScreenPoints[i] = {ClampToScreen(x), ClampToScreen(y)};
+    model.FarScreenPoints[i] = {ClampFar(x), ClampFar(y)};
+}
+
 // Nearest integer, a half going to the even neighbour. TruncReal saturates at the ends of the
 // 32-bit range, which the clamp to the screen range absorbs.
 int64_t RoundHalfEven(Real x) {
@@ -54,9 +63,7 @@ void ProjectFlat(int plane, int16_t cx, int16_t cy, Real scale, Model& model) {
     for (uint16_t i = model.FirstNewVertex; i < model.VertexCount; ++i) {
         Real u, v;
         PlaneCoordinates(plane, model.Vertices[i].Position, u, v);
-        ScreenPoint& point = model.ScreenPoints[i];
-        point.x = ClampToScreen(cx + RoundHalfEven(u * scale));
-        point.y = ClampToScreen(cy + RoundHalfEven(v * scale));
+        StorePoint(model, i, cx + RoundHalfEven(u * scale), cy + RoundHalfEven(v * scale));
     }
 }
 
@@ -136,9 +143,8 @@ void ProjectPerspectiveSoft(int16_t cx, int16_t cy, Model& model) {
         }
         const Real viewX = m0 * x + m3 * y + m6 * z + tx;
         const Real viewY = m1 * x + m4 * y + m7 * z + ty;
-        ScreenPoint& point = model.ScreenPoints[i];
-        point.x = ClampToScreen(int64_t{cx} + TruncReal(viewX / depth * focal));
-        point.y = ClampToScreen(int64_t{cy} + TruncReal(viewY / depth * focal));
+        StorePoint(model, i, int64_t{cx} + TruncReal(viewX / depth * focal),
+                   int64_t{cy} + TruncReal(viewY / depth * focal));
     }
 }
 
@@ -197,6 +203,7 @@ void ProjectPerspective(int16_t cx, int16_t cy, Model& model) {
                 sy = TruncScreen((m1 * x + m4 * y + m7 * z + ty) / depth * focal);
             points[i].x = ClampToScreen(left + sx);
             points[i].y = ClampToScreen(top + sy);
+            model.FarScreenPoints[i] = {ClampFar(left + sx), ClampFar(top + sy)};
         }
     }
 }

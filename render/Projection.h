@@ -19,6 +19,9 @@ inline constexpr int kFocalFactor = 500;
 // coordinates, a depth near zero) still gives a point whose differences and products the
 // line clipper and the back-face test can form in 32-bit arithmetic.
 inline constexpr int32_t kScreenPointLimit = 16383;
+// FarScreenPoints are kept within this range, so that the differences of two of them fit in
+// 32 bits and the line clipper's products in 64.
+inline constexpr int32_t kFarScreenPointLimit = 1 << 29;
 
 // The perspective view's pan offset, in model units (oz is never set and stays 0).
 // Written by the perspective view when it is panned; read by ProjectPerspective.
@@ -30,6 +33,9 @@ extern PanOffset PerspectivePan;
 // Puts the pan offset back to zero.
 void ResetProjectionState();
 
+// Both projections store each point twice: in ScreenPoints held to kScreenPointLimit and in
+// FarScreenPoints held to kFarScreenPointLimit.
+//
 // sx := cx + round(u * scale), sy := cy + round(v * scale), rounding a half to even, where
 // (u, v) are the plane's coordinates: plane 0 (z, y), 1 (x, z), 2 (x, y). VertexDepth is not
 // touched.

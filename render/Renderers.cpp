@@ -1,5 +1,6 @@
 #include "render/Renderers.h"
 
+#include "gfx/ClipLine.h"
 #include "gfx/DriverTable.h"
 #include "render/PolygonSort.h"
 #include "render/Projection.h"
@@ -39,29 +40,50 @@ bool FacesViewer(const ScreenPoint& p0, const ScreenPoint& p1, const ScreenPoint
     return left > right;
 }
 
-void DrawPolygon(const ModelPolygon& polygon, uint16_t flags, const ScreenPoint* screen) {
-    const uint8_t colour = LookUpAttribute(polygon.Attribute).ColourIndex;
+bool HeldToTheLimit(const ScreenPoint& p) {
+    return p.x == kScreenPointLimit || p.x == -kScreenPointLimit || p.y == kScreenPointLimit ||
+           p.y == -kScreenPointLimit;
+}
+
+// The line between two projected vertices. An end held to the 16-bit limit is not where the
+// vertex projects, so such a line is cut at the clip from the far points and keeps its direction.
+void DrawProjectedLine(const Model& model, uint16_t a, uint16_t b) {
+    const ScreenPoint& p = model.ScreenPoints[a];
+    const ScreenPoint& q = model.ScreenPoints[b];
+    if (!HeldToTheLimit(p) && !HeldToTheLimit(q)) {
+        Driver.DrawLine(p.x, p.y, q.x, q.y);
+        return;
+    }
+    Rect clip;
+    if (!DrawableClip(clip)) return;
+    const FarScreenPoint& fp = model.FarScreenPoints[a];
+    const FarScreenPoint& fq = model.FarScreenPoints[b];
+    int x1 = fp.x, y1 = fp.y, x2 = fq.x, y2 = fq.y;
+    if (!ClipLine(clip, x1, y1, x2, y2)) return;
+    Driver.DrawLine(int16_t(x1), int16_t(y1), int16_t(x2), int16_t(y2));
+}
+
+void DrawPolygon(const ModelPolygon& polygon, uint16_t flags, const Model& model) {
+    const ScreenPoint* screen = model.ScreenPoints.get();
+    // An attribute beyond the table draws in the palette colour of its number, as it exports.
+    const uint8_t colour = polygon.Attribute < kAttributeCount
+                               ? LookUpAttribute(polygon.Attribute).ColourIndex
+                               : polygon.Attribute;
     const int n = polygon.VertexCount;
     const ScreenPoint& p0 = screen[polygon.Vertices[0]];
     const ScreenPoint& p1 = screen[polygon.Vertices[1]];
     if (n == 2) {
         DrawColour = colour;
-        Driver.DrawLine(p0.x, p0.y, p1.x, p1.y);
+        DrawProjectedLine(model, polygon.Vertices[0], polygon.Vertices[1]);
         return;
     }
     const ScreenPoint& p2 = screen[polygon.Vertices[2]];
     const ScreenPoint& p3 = screen[polygon.Vertices[n > 3 ? 3 : 2]];
     if (flags & pfOutline) {
         DrawColour = colour;
-        for (int k = 0; k + 1 < n; ++k) {
-            const ScreenPoint& a = screen[polygon.Vertices[k]];
-            const ScreenPoint& b = screen[polygon.Vertices[k + 1]];
-            Driver.DrawLine(a.x, a.y, b.x, b.y);
-        }
-        if (flags & pfClosed) {
-            const ScreenPoint& last = screen[polygon.Vertices[n - 1]];
-            Driver.DrawLine(last.x, last.y, p0.x, p0.y);
-        }
+        for (int k = 0; k + 1 < n; ++k)
+            DrawProjectedLine(model, polygon.Vertices[k], polygon.Vertices[k + 1]);
+        if (flags & pfClosed) DrawProjectedLine(model, polygon.Vertices[n - 1], polygon.Vertices[0]);
         return;
     }
     if (!(flags & pfAbsColour) && (flags & pfSmooth)) {
@@ -88,12 +110,8 @@ void DrawDots(const Model& model) {
 }
 
 void DrawJoins(const Model& model) {
-    const ScreenPoint* screen = model.ScreenPoints.get();
-    for (uint16_t j = model.FirstNewJoin; j < model.JoinCount; ++j) {
-        const ScreenPoint& a = screen[model.Joins[j].First];
-        const ScreenPoint& b = screen[model.Joins[j].Second];
-        Driver.DrawLine(a.x, a.y, b.x, b.y);
-    }
+    for (uint16_t j = model.FirstNewJoin; j < model.JoinCount; ++j)
+        DrawProjectedLine(model, model.Joins[j].First, model.Joins[j].Second);
 }
 
 void DrawMarkers(bool all, const Model& model) {
@@ -126,7 +144,7 @@ void DrawPolygons(uint16_t mode, Model& model) {
         bool visible = polygon.VertexCount == 2 || (polygon.Flags & pfDoubleSided) ||
                        FacesViewer(screen[v[0]], screen[v[1]], screen[v[2]]);
         if (!visible) continue;
-        DrawPolygon(polygon, uint16_t((polygon.Flags & rule.mask) | rule.add), screen);
+        DrawPolygon(polygon, uint16_t((polygon.Flags & rule.mask) | rule.add), model);
     }
     FillColour = fillOnEntry;
 }

@@ -114,6 +114,8 @@ void Menu::DrawItem(const MenuItem& item, int highlight) {
         return;
     }
     const bool isCurrent = &item == current;
+    // The current item drawn at rest (the final repaint after a choice) loses its highlight.
+    const bool lit = isCurrent && highlight != 0;
     const bool boxed = (item.flags & mfBoxed) != 0;
     const std::string_view text = Shown(item.text, kMaxItemText);
     const std::string_view rightText = Shown(item.rightText, kMaxItemRightText);
@@ -124,7 +126,7 @@ void Menu::DrawItem(const MenuItem& item, int highlight) {
     uint8_t ink = 1;
     if ((item.flags & mfHeader) == mfHeader) {
         FillColour = 9;
-    } else if (isCurrent && !boxed) {
+    } else if (lit && !boxed) {
         FillColour = 2;
         ink = 4;
     } else {
@@ -132,7 +134,7 @@ void Menu::DrawItem(const MenuItem& item, int highlight) {
     }
 
     if (boxed) {
-        if (isCurrent && highlight == 1) {
+        if (lit) {
             DrawSunkenFace(r.x1, r.y1, r.x2, r.y2);
             shift = 2;
         } else {

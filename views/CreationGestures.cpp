@@ -28,8 +28,12 @@ Vector3 GesturePoint(const EditView& view, int x, int y) {
 
 namespace {
 
-void RectangleRecord(EditView& view, uint16_t tool, ViewCommand& command) {
+// False when the gesture was a click that builds nothing: a shape of one pixel (eight
+// coincident vertices of a cube at the start zoom) is never what a click means. The text tool
+// keeps its click, which places the text there.
+bool RectangleRecord(EditView& view, uint16_t tool, ViewCommand& command) {
     const RectangleResult r = RubberRectangle(view, kGestureColour);
+    if (!r.moved && tool != kToolText) return false;
     Vector3 p = GesturePoint(view, r.x1, r.y1);
     Vector3 q = GesturePoint(view, r.x2, r.y2);
     if (tool == kToolCube) {
@@ -40,6 +44,7 @@ void RectangleRecord(EditView& view, uint16_t tool, ViewCommand& command) {
     }
     command.AddPoint(p);
     command.AddPoint(q);
+    return true;
 }
 
 uint16_t SegmentsOf(uint16_t tool) {
@@ -57,9 +62,11 @@ uint16_t SegmentsOf(uint16_t tool) {
     }
 }
 
-void RingRecord(EditView& view, uint16_t tool, ViewCommand& command) {
+// False after a click, which builds no ring of three pixels.
+bool RingRecord(EditView& view, uint16_t tool, ViewCommand& command) {
     const uint16_t segments = SegmentsOf(tool);
     const RingResult r = RubberRing(view, segments, kGestureColour);
+    if (!r.moved) return false;
     const Real scale = Real(ViewScale);
     const Real rx = Real(r.rx) / scale, ry = Real(r.ry) / scale;
     const Real w = CursorDepth(view);
@@ -80,6 +87,7 @@ void RingRecord(EditView& view, uint16_t tool, ViewCommand& command) {
     command.AddPoint(q);
     command.AddPoint(angle);
     command.number = segments;
+    return true;
 }
 
 void LineRecord(EditView& view, ViewCommand& command) {
@@ -99,8 +107,7 @@ GestureOutcome CreationGesture(EditView& view, uint16_t tool, ViewCommand& comma
         case kToolCube:
         case kToolGrid:
         case kToolText:
-            RectangleRecord(view, tool, command);
-            return goCommand;
+            return RectangleRecord(view, tool, command) ? goCommand : goNothing;
         case kToolDot:
             command.AddPoint(GesturePoint(view, MouseState.x, MouseState.y));
             return goCommand;
@@ -112,8 +119,7 @@ GestureOutcome CreationGesture(EditView& view, uint16_t tool, ViewCommand& comma
         case kToolCylinder:
         case kToolSphere:
         case kToolRotate:
-            RingRecord(view, tool, command);
-            return goCommand;
+            return RingRecord(view, tool, command) ? goCommand : goNothing;
         default:
             return goNothing;
     }

@@ -2,6 +2,7 @@
 #include "views/PerspectiveView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/AppState.h"
 #include "gfx/DriverTable.h"
@@ -20,6 +21,8 @@ constexpr uint8_t kSmallModelAttribute = 6;
 constexpr uint8_t kEditingAttribute = 5;
 constexpr uint8_t kRotationTextColour = 15;
 constexpr int16_t kRotationStepLimit = 64;
+// Pixels kept free around a framed object.
+constexpr int kFrameMargin = 12;
 
 // The cursor's arms, before they are moved to the cursor.
 constexpr int kCursorArms[6][3] = {
@@ -54,7 +57,7 @@ PerspectiveView::PerspectiveView(Model& model) : Scroller(kViewScrollLimits), mo
 
     CurrentTransform = savedTransform;
     CurrentAttribute = kEditingAttribute;
-    CopyViewMatrix();
+    ResetRotation();
     ThePerspectiveView = this;
 }
 
@@ -81,10 +84,61 @@ void PerspectiveView::AddRotation(const Vector3& angles) {
     RebuildRotation();
 }
 
+Real48 PerspectiveView::EyeDistance() {
+    // An eye at the model origin sits inside every object drawn at the start zoom and shows
+    // nothing; at this depth a point of the plane z = 0 lands where the Front view draws it.
+    const long double scale = std::fabs(static_cast<long double>(Real48(ViewScale).ToDouble()));
+    return Real48::FromExtended(scale > 0 ? kFocalFactor / scale : kFocalFactor);
+}
+
 void PerspectiveView::ResetRotation() {
     SetIdentity(model->ViewMatrix);
+    model->ViewMatrix.t.z = EyeDistance();
     CopyViewMatrix();
     SetVector(Real(0), Real(0), Real(0), RotationAngles);
+}
+
+void PerspectiveView::FrameObject() {
+    Transform& m = model->ViewMatrix;
+    if (model->VertexCount == 0) {
+        m.t.x = Real48::FromExtended(PerspectivePan.x);
+        m.t.y = Real48::FromExtended(PerspectivePan.y);
+        m.t.z = EyeDistance();
+        CopyViewMatrix();
+        return;
+    }
+    long double lo[3], hi[3];
+    for (int k = 0; k < 3; ++k) {
+        lo[k] = HUGE_VALL;
+        hi[k] = -HUGE_VALL;
+    }
+    for (uint16_t i = 0; i < model->VertexCount; ++i) {
+        const Vector3& p = model->Vertices[i].Position;
+        const long double c[3] = {p.x.ToDouble(), p.y.ToDouble(), p.z.ToDouble()};
+        for (int k = 0; k < 3; ++k) {
+            lo[k] = std::min(lo[k], c[k]);
+            hi[k] = std::max(hi[k], c[k]);
+        }
+    }
+    long double centre[3], radius = 0;
+    for (int k = 0; k < 3; ++k) {
+        centre[k] = (lo[k] + hi[k]) / 2;
+        radius += (hi[k] - lo[k]) * (hi[k] - lo[k]) / 4;
+    }
+    radius = std::max(std::sqrt(radius), 1.0L);
+    // The sphere seen from distance d fills focal * r / sqrt(d^2 - r^2) pixels; asking for
+    // focal * r / (d - r), which is larger, keeps it inside the smaller half of the view.
+    const int half = std::max(std::min(HalfWidth(bounds), HalfHeight(bounds)) - kFrameMargin, 8);
+    const long double distance = radius + kFocalFactor * radius / half;
+    // The view coordinates of p are (column k . p + t_k): the centre goes to (pan, pan, distance).
+    auto column = [&](int k) {
+        return m.m[k].ToDouble() * centre[0] + m.m[k + 3].ToDouble() * centre[1] +
+               m.m[k + 6].ToDouble() * centre[2];
+    };
+    m.t.x = Real48::FromExtended(PerspectivePan.x - column(0));
+    m.t.y = Real48::FromExtended(PerspectivePan.y - column(1));
+    m.t.z = Real48::FromExtended(distance - column(2));
+    CopyViewMatrix();
 }
 
 std::string PerspectiveView::RotationText() const {
@@ -211,6 +265,10 @@ bool PerspectiveView::HandleKey() {
         case kcTab:
             ResetRotation();
             return true;
+        case 'w':
+        case 'W':
+            FrameObject();
+            return true;
         case 'a':
             SetVector(step, Real(0), Real(0), turn);
             break;
@@ -269,6 +327,9 @@ bool PerspectiveView::HandleCommand(const Event& event) {
     switch (code) {
         case cmResetRotation:
             ResetRotation();
+            return true;
+        case cmFrameObject:
+            FrameObject();
             return true;
         case cmAddRotation:
             if (const auto* sender = dynamic_cast<const RotationSender*>(event.info)) {

@@ -1,6 +1,8 @@
 // PerspectiveView: the model turned by its ViewMatrix and drawn in perspective, in the display
 // mode RenderDepth. The mouse moves (left button), pushes (right) and turns (both) the object;
-// keys and commands turn it by RotationStep, reset it and choose the display mode.
+// keys and commands turn it by RotationStep, reset it, frame the whole object and choose the
+// display mode. The eye starts, and goes back on a reset, where the view shows the object at the
+// flat views' scale.
 //
 // Two small models of its own carry the XOR layers: a box around the selection and the 3D
 // cursor's three axes, each projected with a copy of the main model's ViewMatrix.
@@ -17,6 +19,8 @@
 inline constexpr uint16_t cmResetRotation = 200;
 inline constexpr uint16_t cmAddRotation = 202;  // information: a RotationSender
 inline constexpr uint16_t cmRedrawPerspective = 328;
+// Keeps the turn and moves the object so that all of it is in the view (the "w" key).
+inline constexpr uint16_t cmFrameObject = 203;
 
 // A view that sends cmAddRotation (the rotation panel) carries the rotation to add, in radians.
 class RotationSender {
@@ -44,8 +48,16 @@ class PerspectiveView : public Scroller {
 
     // RotationAngles += angles, then the rotation is rebuilt.
     void AddRotation(const Vector3& angles);
-    // ViewMatrix := identity (copied into the small models), RotationAngles := 0.
+    // ViewMatrix := identity with the eye EyeDistance() in front of the origin (copied into the
+    // small models), RotationAngles := 0. The constructor starts the view this way.
     void ResetRotation();
+    // Keeps the rotation and sets the translation so that the bounding sphere of every vertex
+    // lies, centred, inside the view with a margin; the pan offset is allowed for. With no
+    // vertices, the origin is placed as ResetRotation places it.
+    void FrameObject();
+    // The depth at which the perspective view shows the plane through the origin at the flat
+    // views' ViewScale: the focal factor divided by the scale.
+    static Real48 EyeDistance();
     // ViewMatrix's rotation := BuildRotation(RotationAngles), its translation kept; the matrix is
     // copied into the small models.
     void RebuildRotation();

@@ -74,9 +74,10 @@ RectangleResult RubberRectangle(EditView& view, uint8_t colour) {
     WriteMode = savedMode;
 
     int16_t endX = MouseState.snapX, endY = MouseState.snapY;
+    RectangleResult r;
+    r.moved = endX != startX || endY != startY;
     if (endX == startX) endX = int16_t(startX + 1);
     if (endY == startY) endY = int16_t(startY + 1);
-    RectangleResult r;
     r.x1 = std::min(startX, endX);
     r.x2 = std::max(startX, endX);
     r.y1 = std::min(startY, endY);

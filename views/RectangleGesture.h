@@ -34,6 +34,7 @@ void SendCoordinatesUpdate(EditView& view);
 
 struct RectangleResult {
     int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // x1 <= x2, y1 <= y2, never equal
+    bool moved = false;                      // the gesture ended away from the press position
 };
 
 // The rectangle gesture from the snapped press position: an XOR outline in colour to the

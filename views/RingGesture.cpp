@@ -72,6 +72,7 @@ RingResult RubberRing(EditView& view, uint16_t segments, uint8_t colour) {
     WriteMode = savedMode;
     r.rx = std::abs(rx);
     r.ry = std::abs(ry);
+    r.moved = MouseState.snapX != r.centreX || MouseState.snapY != r.centreY;
     if (MouseState.snapX == r.centreX) r.rx += 2;
     if (MouseState.snapY == r.centreY) r.ry += 2;
     return r;

@@ -11,6 +11,7 @@ struct RingResult {
     int16_t centreX = 0, centreY = 0;  // the snapped press position
     int32_t rx = 0, ry = 0;            // radii in pixels, never negative
     double startAngle = 0;             // radians, from +y towards +x
+    bool moved = false;                // the gesture ended away from the press position
 };
 
 // Runs the gesture under the continuation rule. A radius whose final snapped coordinate equals

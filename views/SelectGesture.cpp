@@ -306,7 +306,9 @@ GestureOutcome SelectGesture(EditView& view, uint16_t, ViewCommand& command) {
             hit = RotateDrag(view, t);
         }
     }
-    if (hit && !CtrlOrAltHeld()) {
+    // Ctrl and Alt choose a box selection at the press; once a drag has begun, keys pressed
+    // before the release neither drop the move nor turn it into a selection.
+    if (hit) {
         command.code = BothButtonsDown() ? cmCopyByGesture : cmTransformSelection;
         command.transform = t;
         command.number = AppState.CopiesCount;

@@ -60,8 +60,10 @@ TEST_F(ExecutorRedraw, EachKindOfCommandDrawsItsLayers) {
          {2, kEraseCursor, kAdd, kRedraw},
          0},
         {"rotate around adds", selectAll, code(7253), additions, additions, 8},
-        {"select all toggles the box", none, code(7200), {2}, {2}, -1},
-        {"select all again takes the old box away first", selectAll, code(7200), {2, 2}, {2, 2}, -1},
+        // The perspective view marks the selected nodes whatever ShowAllNodes says: it is drawn
+        // again after the box.
+        {"select all toggles the box", none, code(7200), {2}, {2, 255}, -1},
+        {"select all again takes the old box away first", selectAll, code(7200), {2, 2}, {2, 2, 255}, -1},
         {"select all with selected nodes only redraws fully", []() { AppState.ShowAllNodes = false; },
          code(7200), full, full, -1},
         {"box selection toggles the box",
@@ -71,9 +73,19 @@ TEST_F(ExecutorRedraw, EachKindOfCommandDrawsItsLayers) {
              ExecuteCommand(box, *front);
          },
          {2, 2},
-         {2, 2},
+         {2, 2, 255},
          -1},
-        {"clear erases the box", selectAll, code(7155), {2, 2}, {2, 2}, -1},
+        // Markers are not drawn by XOR: the views that show the selected ones are drawn over.
+        {"clear erases the box", selectAll, code(7155), {2}, {2, 255}, -1},
+        {"clear with selected nodes only redraws the flat views fully",
+         [this]() {
+             model->SelectAll();
+             AppState.ShowAllNodes = false;
+         },
+         code(7155),
+         {2, 255},
+         {2, 255},
+         -1},
         {"delete redraws fully", selectAll, code(7157), full, full, -1},
         {"undo redraws fully", none, code(7152), full, full, -1},
         {"a step back redraws fully", none, code(7170), full, full, -1},

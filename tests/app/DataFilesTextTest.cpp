@@ -131,7 +131,7 @@ TEST(ShippedHelp, ExplainsEveryKeyOfTheKeyTables) {
                           "J", "T", "Q", "C", "L", "N", "A", "Y", "S", "F", "V", "O", "B", "F1", "Alt+F4",
                           "Alt+F3", "Alt+F1", "Alt+F2", "Alt+F5", "Alt+F6", "G", "Alt+-", "Alt+=", "Del", "M",
                           // the views
-                          "Home", "Tab", "a and z", ", and .", "x and c", "s and S", "1 to 6"};
+                          "Home", "Tab", "w", "a and z", ", and .", "x and c", "s and S", "1 to 6"};
     for (const char* key : keys) {
         SCOPED_TRACE(key);
         EXPECT_NE(help.find(std::string("^B") + key + "^B"), std::string::npos);
@@ -147,7 +147,7 @@ TEST(ShippedHelp, ExplainsTheMenusFormatsModesAndGestures) {
         "Show All Nodes", "Sticky mouse", "Copy", "Clear", "Delete", "Merge", "Flip object", "QuadDivide",
         "Triangulate", "Split", "Flip normals", "Add", "Set Attributes", "Double sided", "Single sided",
         "Smooth", "Flat", "Outline", "Solid", "Load font", "Grid", "Default pal", "Save pal", "Centre",
-        "Save Window", "Reset 3d", "Render depth",
+        "Save Window", "Reset 3d", "Whole object", "Render depth",
         // tools and their options
         "Square", "Cube", "Dot", "Line", "Cone", "Circle", "Cylinder", "Sphere", "Rotated form",
         "Rotate Around", "Sine Wave", "Heightmap", "Load Map", "Checkered", "3D text", "Move/Resize",

@@ -179,6 +179,7 @@ std::vector<MenuCase> ExpectedMenus() {
          false,
          {{"Centre   [Home]", 0, 16, nullptr, "", nullptr},
           {"Reset 3d  [TAB]", 0, 200, nullptr, "", nullptr},
+          {"Whole object [W]", 0, 203, nullptr, "", nullptr},
           {"", mfSeparator, 0, nullptr, "", nullptr},
           {"Render depth  >", 0, 328, &DisplayMenu, "", nullptr}}},
         {"display",

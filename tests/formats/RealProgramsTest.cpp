@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "FormatTestSupport.h"
 #include "formats/JavaWriter.h"
@@ -96,6 +99,75 @@ TEST_F(RealProgramsTest, PovRayRendersTheSceneWithoutAParseError) {
     EXPECT_EQ(run.output.find("Parse Error"), std::string::npos) << run.output;
     EXPECT_TRUE(std::filesystem::exists(image)) << run.output;
     EXPECT_GT(std::filesystem::file_size(image), 0u);
+}
+
+// The scene's camera once stood at a fixed point 200 units before the origin: inside an object
+// of a few hundred units (as drawn at the start zoom), and far from one away from the origin.
+// Each object is rendered small and must show whole: lit pixels, none on the picture's border.
+TEST_F(RealProgramsTest, PovRayShowsTheWholeObjectWhateverItsSizeAndPlace) {
+    if (!HaveCommand("povray")) GTEST_SKIP() << "povray is not installed (Debian package povray)";
+    struct Case {
+        const char* name;
+        int half;     // half the cube's edge
+        int x, y, z;  // its centre
+    };
+    const Case cases[] = {
+        {"small at the origin", 3, 0, 0, 0},
+        {"drawn at the start zoom", 300, 0, 0, 0},
+        {"far from the origin", 80, 2000, -1500, 900},
+    };
+    constexpr int kWidthPx = 80, kHeightPx = 60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model_->ClearModel();
+        CurrentAttribute = 9;
+        MakeBox(*model_, c.x - c.half, c.y - c.half, c.z - c.half, c.x + c.half, c.y + c.half, c.z + c.half,
+                pfClosed);
+        const std::string scene = PathOf("whole.pov"), image = PathOf("whole.ppm");
+        std::filesystem::remove(image);
+        SavePovFile(scene, *model_);
+        const CommandResult run =
+            RunCommand("cd '" + directory_.string() + "' && HOME='" + directory_.string() + "' povray +I'" +
+                           scene + "' +O'" + image + "' +W" + std::to_string(kWidthPx) + " +H" +
+                           std::to_string(kHeightPx) + " -D +FP -V",
+                       PathOf("povray.log"));
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        // A binary PPM: "P6", the width, the height and 255, with "#" comments between them, one
+        // blank, then the pixels.
+        const std::string ppm = ReadFileBytes(image);
+        std::vector<int> header;
+        size_t at = 2;
+        ASSERT_EQ(ppm.substr(0, 2), "P6");
+        while (header.size() < 3 && at < ppm.size()) {
+            if (ppm[at] == '#') {
+                at = ppm.find('\n', at);
+                if (at == std::string::npos) break;
+            } else if (std::isdigit(static_cast<unsigned char>(ppm[at]))) {
+                size_t used = 0;
+                header.push_back(std::stoi(ppm.substr(at, 12), &used));
+                at += used;
+                continue;
+            }
+            ++at;
+        }
+        ASSERT_EQ(header.size(), 3u);
+        const int w = header[0], h = header[1];
+        ASSERT_EQ(w, kWidthPx);
+        ASSERT_EQ(h, kHeightPx);
+        const size_t start = at + 1;
+        ASSERT_GE(ppm.size(), start + static_cast<size_t>(w) * h * 3);
+        int lit = 0, onBorder = 0;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const size_t i = start + (static_cast<size_t>(y) * w + x) * 3;
+                const bool shown = ppm[i] != 0 || ppm[i + 1] != 0 || ppm[i + 2] != 0;
+                lit += shown;
+                if (shown && (x == 0 || y == 0 || x == w - 1 || y == h - 1)) ++onBorder;
+            }
+        }
+        EXPECT_GT(lit, w * h / 20) << "the object is missing or tiny";
+        EXPECT_EQ(onBorder, 0) << "the object is cut at the picture's edge";
+    }
 }
 
 TEST_F(RealProgramsTest, CoinReadsTheVrmlWorldWithEveryFace) {

@@ -12,6 +12,10 @@ class Vesa256Driver : public DriverFixture {
     void SetUp() override { ASSERT_TRUE(Select(3)); }
 };
 
+void Clip(int x1, int y1, int x2, int y2) {
+    Assign(ClipRect, x1, y1, x2, y2);
+}
+
 }  // namespace
 
 TEST_F(Vesa256Driver, YMajorLinesStartWithoutTheExtraStep) {
@@ -46,7 +50,7 @@ TEST_F(Vesa256Driver, OnlyXorChangesLinesRunsAndGlyphs) {
     }
 }
 
-TEST_F(Vesa256Driver, StylesPatternsAndMasksAreIgnored) {
+TEST_F(Vesa256Driver, StylesAndPatternsAreIgnored) {
     const uint8_t checker[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
     SetFillPattern(checker, true);
     SetLineStyle(0xAA, true);
@@ -54,14 +58,32 @@ TEST_F(Vesa256Driver, StylesPatternsAndMasksAreIgnored) {
     DrawColour = 7;
     Driver.FillRect(0, 0, 3, 1);
     Driver.DrawHLine(0, 3, 2);
-    const uint8_t mask[1] = {0xFF};
-    Driver.DrawMask(0, 3, mask, 1, 1);
     ExpectPicture(0, 0, R"(
         4444
         4444
         7777
         ....
     )");
+}
+
+// The icons of the tool bar are masks of several bytes a row: they must show in these modes too.
+TEST_F(Vesa256Driver, MaskRowsOfSeveralBytesAreDrawnAndCutAtTheClip) {
+    const uint8_t mask[4] = {0xF0, 0x0F, 0x81, 0x80};
+    DrawColour = 13;
+    Clip(0, 0, 16, 599);
+    Driver.DrawMask(3, 0, mask, 2, 2);
+    ExpectPicture(0, 0, R"(
+        ...dddd........dd..
+        ...d......dd.......
+    )");
+    // XOR twice leaves the screen as it was; clear bits never touch it.
+    Paint(0, 4, 20, 5, 0x5A);
+    WriteMode = wmXor;
+    Driver.DrawMask(3, 4, mask, 2, 2);
+    EXPECT_EQ(Pixel(3, 4), 0x5A ^ 13);
+    EXPECT_EQ(Pixel(7, 4), 0x5A);
+    Driver.DrawMask(3, 4, mask, 2, 2);
+    for (int x = 0; x < 20; ++x) EXPECT_EQ(Pixel(x, 4), 0x5A) << x;
 }
 
 TEST_F(Vesa256Driver, SmoothTriangleWritesTheColourBytes) {

@@ -283,7 +283,9 @@ TEST(AttributeTable, StartUpInitialisationAndAttributesBeyondTheTable) {
     EXPECT_EQ(AttributeTable[9].ColourIndex, 9);
     EXPECT_EQ(AttributeTable[9].Green, 18);
     EXPECT_EQ(AttributeTable[15].Blue, 48);
-    EXPECT_EQ(AttributeTable[16].ColourIndex, 0);
+    // Entries beyond the interface colours draw in the palette colour of their own number.
+    EXPECT_EQ(AttributeTable[16].ColourIndex, 16);
+    EXPECT_EQ(AttributeTable[99].ColourIndex, 99);
     EXPECT_EQ(AttributeTable[99].Red, 0);
     for (int i : {0, 50, 99}) {
         EXPECT_EQ(AttributeTable[i].Specular, 255);

@@ -207,6 +207,17 @@ TEST_F(Text, DrawWithoutAPreviousPointOnlyPlacesIt) {
     EXPECT_EQ(model->PolygonCount, 1);
 }
 
+// A glyph that starts with a draw joins the model's last vertex, whether the text or an earlier
+// shape placed it.
+TEST_F(Text, DrawAtTheStartJoinsTheLastVertexOfANonEmptyModel) {
+    const StrokeFont font = TestFont();
+    model->AddVertex(Vector3{});
+    MakeText(*model, 0, 0, 0, "-", &font);
+    EXPECT_EQ(model->VertexCount, 3);
+    EXPECT_EQ(Joins(), (std::vector<std::pair<uint16_t, uint16_t>>{{0, 1}, {1, 2}}));
+    EXPECT_EQ(model->PolygonCount, 2);
+}
+
 TEST_F(Text, PolylineOpenAndClosed) {
     const Vector3 points[] = {V(0, 0, 0), V(10, 0, 0), V(10, 10, 0), V(0, 10, 0), V(-5, 5, 0)};
     MakePolyline(*model, std::span(points, 1), false);

@@ -102,9 +102,59 @@ TEST_F(RingCopiesTest, CopiesCentredOnEveryRingPoint) {
         EXPECT_NEAR(cx, ring->Vertices[i].Position.x, 1e-9L);
         EXPECT_NEAR(cy, ring->Vertices[i].Position.y, 1e-9L);
     }
-    // The copy at ring point 1 is turned by RotationZ(-quarter turn): (-1, -1) goes to (1, -1).
-    EXPECT_NEAR(X(8) - ring->Vertices[1].Position.x, 1, 1e-9L);
-    EXPECT_NEAR(Y(8) - ring->Vertices[1].Position.y, -1, 1e-9L);
+    // The copy at ring point 1 turns as the ring point did from (0, 100) to (100, 0): (-1, -1)
+    // goes to (-1, 1).
+    EXPECT_NEAR(X(8) - ring->Vertices[1].Position.x, -1, 1e-9L);
+    EXPECT_NEAR(Y(8) - ring->Vertices[1].Position.y, 1, 1e-9L);
+}
+
+// Each copy turns with its ring point, like spokes of a wheel: a part of the selection that
+// points away from the ring's centre at the first ring point points away from it at every ring
+// point, in each of the three flat views (the ring is built through the view's transform and the
+// copies turn about that view's depth axis). In the Front view the copies once turned the other
+// way, so that half of them pointed inwards.
+TEST_F(RingCopiesTest, CopiesTurnWithTheirRingPointInEveryFlatView) {
+    struct Case {
+        const char* view;
+        int axis;
+        int rows[3][3];  // the view's transform: model = rows * (u, v, w)
+    } cases[] = {
+        {"Side", kAxisX, {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}}},
+        {"Plan", kAxisY, {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}},
+        {"Front", kAxisZ, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view);
+        Transform view;
+        SetIdentity(view);
+        for (int r = 0; r < 3; ++r)
+            for (int k = 0; k < 3; ++k) view.m[3 * r + k] = Real(c.rows[r][k]);
+        Model wheel(30, 30, 30);
+        CurrentTransform = &view;
+        MakeRing(wheel, 0, 0, 100, 100, 0, 6, 0, smJoins, pfClosed);
+        CurrentTransform = &IdentityTransform;
+        // Two selected points, the second 10 units further out than the first along the
+        // direction of ring point 0.
+        model->ClearModel();
+        const Vector3& first = wheel.Vertices[0].Position;
+        const long double out[3] = {first.x.ToDouble() / 100, first.y.ToDouble() / 100,
+                                    first.z.ToDouble() / 100};
+        AddVertex(7, 3, -2);
+        AddVertex(7 + 10 * out[0], 3 + 10 * out[1], -2 + 10 * out[2]);
+        model->SelectAll();
+        RingCopies(*model, wheel, pfClosed, false, c.axis);
+        ASSERT_EQ(ModelError, 0);
+        ASSERT_EQ(model->VertexCount, 2 + 2 * 6);
+        for (int i = 0; i < 6; ++i) {
+            const Vector3& at = wheel.Vertices[i].Position;
+            const long double radial[3] = {at.x.ToDouble() / 100, at.y.ToDouble() / 100,
+                                           at.z.ToDouble() / 100};
+            const int inner = 2 + 2 * i, outer = inner + 1;
+            const long double spoke[3] = {X(outer) - X(inner), Y(outer) - Y(inner), Z(outer) - Z(inner)};
+            const long double along = spoke[0] * radial[0] + spoke[1] * radial[1] + spoke[2] * radial[2];
+            EXPECT_NEAR(along, 10, 1e-6L) << "copy " << i;
+        }
+    }
 }
 
 TEST_F(RingCopiesTest, ConnectedCopiesAreBridgedInARing) {

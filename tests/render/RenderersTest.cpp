@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "render/PolygonSort.h"
+#include "render/Projection.h"
 #include "tests/gfx/DriverFixture.h"
 
 namespace {
@@ -173,13 +175,14 @@ TEST_F(RecordedRenderer, DrawsFarPolygonsFirstAndRestoresFillColour) {
     EXPECT_EQ(FillColour, 13);
 }
 
-TEST_F(RecordedRenderer, AttributesBeyondTheTableDrawInAFixedColour) {
+// The exporters write an attribute's palette colour; the screen shows the same colour, also for
+// the attributes the table does not hold.
+TEST_F(RecordedRenderer, AttributesBeyondTheTableDrawInThePaletteColourOfTheirNumber) {
     const uint16_t a = Point(0, 0), b = Point(10, 0), c = Point(0, 10);
     model.AddTriangle(a, b, c, pfKeepOrder);
     model.Polygons[0].Attribute = 250;
     DrawPolygons(dmFlatShaded, model);
-    EXPECT_EQ(Calls, std::vector<std::string>{"fill 0 0 10 0 0 10 c" +
-                                              std::to_string(LookUpAttribute(250).ColourIndex)});
+    EXPECT_EQ(Calls, std::vector<std::string>{"fill 0 0 10 0 0 10 c250"});
 }
 
 TEST_F(RecordedRenderer, DotsJoinsAndMarkersStartWhereTheNewPartStarts) {
@@ -263,6 +266,52 @@ TEST_P(RendererPixels, FrontFacingTriangleFillsBackFacingLeavesNothing) {
     DrawPolygons(dmFlatShaded, model);
     EXPECT_GT(CountColour(9), 20);
     EXPECT_EQ(ChangedOutside(2, 2, 12, 12), 0);
+}
+
+// A line to a vertex far outside the view keeps its direction: the screen points are held to
+// 16 bits per coordinate, which once bent such a line towards the corner of that range. Joins,
+// two-vertex polygons and outlines all go the true way, here from the centre of a 640 x 480
+// screen towards (50000, 100000) pixels away: through x = 320 + 119 at the bottom row.
+TEST_P(RendererPixels, LinesToFarVerticesAreCutAtTheScreenNotBent) {
+    Vector3 v;
+    for (const auto& p : {std::pair{0, 0}, std::pair{50000, 100000}, std::pair{-50000, 100000}}) {
+        SetVector(Real(p.first), Real(p.second), 0, v);
+        model.AddVertex(v);
+    }
+    ProjectFlat(kPlaneXY, 320, 240, Real(1), model);
+    ASSERT_EQ(model.ScreenPoints[1].y, kScreenPointLimit);
+    struct Case {
+        const char* what;
+        std::function<void()> draw;
+    } cases[] = {
+        {"a join",
+         [&] {
+             model.AddJoin(0, 1);
+             DrawColour = 9;
+             DrawJoins(model);
+         }},
+        {"a two-vertex polygon",
+         [&] {
+             model.AddLine(0, 1, pfKeepOrder);
+             DrawPolygons(dmFlatShaded, model);
+         }},
+        {"an outline",
+         [&] {
+             model.AddTriangle(0, 1, 2, pfKeepOrder | pfDoubleSided);
+             DrawPolygons(dmHiddenLines, model);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Paint(0, 0, 639, 479, 0);
+        model.JoinCount = model.PolygonCount = 0;
+        c.draw();
+        int bottomX = -1;
+        for (int x = 320; x < 640; ++x)
+            if (Pixel(x, 479) == 9) bottomX = x;
+        EXPECT_NEAR(bottomX, 439, 1);
+        EXPECT_EQ(Pixel(380, 360), 9) << "the line passes (380, 360)";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDrivers, RendererPixels, ::testing::Values(1, 3), DriverName);

@@ -42,15 +42,26 @@ class CreationTest : public ViewsTest {
     EditView* view = nullptr;
 };
 
-TEST_F(CreationTest, ASquareClickIsOnePixelAtTheCursorPlane) {
+// A click without a drag builds no shape of a pixel; only the text tool places its text there.
+TEST_F(CreationTest, AClickBuildsNothingButText) {
+    for (uint16_t tool : {kToolSquare, kToolCube, kToolGrid, kToolCone, kToolCircle, kToolCylinder,
+                          kToolSphere, kToolRotate, kToolText}) {
+        sink.commands.clear();
+        AppState.CurrentTool = tool;
+        Play("move 120 120\npress left\nwait 10\nrelease left\nwait 20\n");
+        EXPECT_EQ(sink.commands.size(), tool == kToolText ? 1u : 0u) << tool;
+    }
+}
+
+TEST_F(CreationTest, ASquareDraggedAlongARowIsOnePixelHighAtTheCursorPlane) {
     AppState.CurrentTool = kToolSquare;
     SetVector(Real(7), Real(8), Real(4), AppState.CursorPosition);
-    Play("move 120 120\npress left\nwait 10\nrelease left\nwait 20\n");
+    Drag(120, 120, 140, 120);
     const ViewCommand& c = Only();
     EXPECT_EQ(c.code, kToolSquare);
     ASSERT_EQ(c.pointCount, 2);
     ExpectPoint(c.points[0], -80, -55, 4);
-    ExpectPoint(c.points[1], -79, -54, 4);
+    ExpectPoint(c.points[1], -60, -54, 4);
 }
 
 TEST_F(CreationTest, RectangleToolsGiveTopLeftAndBottomRightInModelUnits) {
@@ -143,11 +154,11 @@ TEST_F(CreationTest, RingRadiiFollowTheMouseAndTheToolsDepths) {
     }
 }
 
-TEST_F(CreationTest, RingClickGivesThreePixelRadiiDividedByTheScale) {
+TEST_F(CreationTest, RingEndingOnTheCentreRowGetsThreePixelsOfThatRadiusDividedByTheScale) {
     ViewScale = Real48(0.5);
     AppState.CurrentTool = kToolCircle;
-    Play("move 200 175\npress left\nwait 10\nrelease left\nwait 20\n");
-    ExpectPoint(Only().points[1], 6, 6, 0);
+    Drag(200, 175, 230, 175);
+    ExpectPoint(Only().points[1], 62, 6, 0);
 }
 
 TEST_F(CreationTest, ShiftKeepsTheRingCircularAndCtrlTurnsItsStart) {

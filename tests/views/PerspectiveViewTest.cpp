@@ -96,16 +96,63 @@ TEST_F(PerspectiveViewTest, RotationTextShowsRadiansWithOneDecimal) {
     EXPECT_EQ(view->RotationText(), "Rotation:3.0,0.0,-6.0");
 }
 
-TEST_F(PerspectiveViewTest, TabResetsTheMatrixAndTheAngles) {
+// The eye starts, and goes back on Tab, at the focal factor over the flat views' scale in front
+// of the origin: at the model origin it sat inside every object drawn at the start zoom.
+TEST_F(PerspectiveViewTest, TabResetsTheMatrixAndTheAnglesWithTheEyeInFrontOfTheOrigin) {
+    Transform start;
+    SetIdentity(start);
+    const double distance = 500 / D(ViewScale);
+    ASSERT_GT(distance, 0);
+    start.t.z = Real(distance);
+    ExpectSameMatrix(model->ViewMatrix, start, "at the start");
     Key('a');
     SetVector(Real(5), Real(6), Real(7), model->ViewMatrix.t);
     EXPECT_TRUE(Key(kcTab));
-    ExpectSameMatrix(model->ViewMatrix, IdentityTransform, "view matrix");
-    ExpectSameMatrix(view->CursorModel.ViewMatrix, IdentityTransform, "cursor model");
+    ExpectSameMatrix(model->ViewMatrix, start, "view matrix");
+    ExpectSameMatrix(view->CursorModel.ViewMatrix, start, "cursor model");
     EXPECT_EQ(view->RotationText(), "Rotation:0.0,0.0,0.0");
     Key('x');
     EXPECT_TRUE(Command(cmResetRotation));
     EXPECT_EQ(view->RotationText(), "Rotation:0.0,0.0,0.0");
+}
+
+// "w" and its command keep the turn and move the centre of the object's bounding box onto the
+// view's centre (allowing for the pan), far enough that the whole object fits inside the view.
+TEST_F(PerspectiveViewTest, WholeObjectCentresTheObjectAndFitsItIntoTheView) {
+    for (int corner = 0; corner < 8; ++corner)
+        AddVertexAt(corner & 1 ? 900 : 500, corner & 2 ? -100 : -400, corner & 4 ? 2000 : 1200);
+    view->RotationAngles.y = Real(0.7);
+    view->RebuildRotation();
+    view->ScrollTo(30, -20);
+    struct Case {
+        const char* how;
+        bool key;
+    } cases[] = {{"the w key", true}, {"the command", false}};
+    for (const Case& c : cases) {
+        SetVector(Real(0), Real(0), Real(0), model->ViewMatrix.t);
+        EXPECT_TRUE(c.key ? Key('w') : Command(cmFrameObject)) << c.how;
+        EXPECT_NEAR(D(view->RotationAngles.y), 0.7, 1e-9) << c.how;
+        model->FirstNewVertex = 0;
+        const int16_t cx = int16_t(view->bounds.x1 + HalfWidth(view->bounds));
+        const int16_t cy = int16_t(view->bounds.y1 + HalfHeight(view->bounds));
+        ProjectPerspective(cx, cy, *model);
+        int left = 32767, right = -32768, top = 32767, bottom = -32768;
+        for (uint16_t i = 0; i < model->VertexCount; ++i) {
+            EXPECT_GT(D(model->VertexDepth[i]), 1) << c.how << ": vertex " << i << " at or behind the eye";
+            left = std::min<int>(left, model->ScreenPoints[i].x);
+            right = std::max<int>(right, model->ScreenPoints[i].x);
+            top = std::min<int>(top, model->ScreenPoints[i].y);
+            bottom = std::max<int>(bottom, model->ScreenPoints[i].y);
+        }
+        EXPECT_GT(left, view->bounds.x1) << c.how;
+        EXPECT_LT(right, view->bounds.x2) << c.how;
+        EXPECT_GT(top, view->bounds.y1) << c.how;
+        EXPECT_LT(bottom, view->bounds.y2) << c.how;
+        // Not lost in the middle either: it spans a good part of the smaller half.
+        EXPECT_GT(std::max(right - left, bottom - top),
+                  std::min(HalfWidth(view->bounds), HalfHeight(view->bounds)))
+            << c.how;
+    }
 }
 
 TEST_F(PerspectiveViewTest, StepAndDisplayModeKeys) {
@@ -135,6 +182,7 @@ TEST_F(PerspectiveViewTest, StepStaysWithinItsRange) {
 }
 
 TEST_F(PerspectiveViewTest, Commands) {
+    SetIdentity(model->ViewMatrix);  // the eye at the origin, as the cases below are set out
     for (uint16_t code = dmDots; code <= dmSmoothShaded; ++code) {
         EXPECT_TRUE(Command(code)) << code;
         EXPECT_EQ(AppState.RenderDepth, code);
@@ -215,6 +263,7 @@ TEST_F(PerspectiveViewTest, DraggingWithBothButtonsTurnsByHalfPixelsInHundredths
 
 TEST_F(PerspectiveViewTest, DrawsTheModelInItsDisplayModeAndTheRotationText) {
     // A join along x at depth 500: on the screen from cx - 40 to cx + 40 at cy = 360.
+    SetIdentity(model->ViewMatrix);
     AddVertexAt(-40, 0, 500);
     AddVertexAt(40, 0, 500);
     model->AddJoin(0, 1);
@@ -237,6 +286,7 @@ TEST_F(PerspectiveViewTest, DrawsTheModelInItsDisplayModeAndTheRotationText) {
 }
 
 TEST_F(PerspectiveViewTest, ProjectsTheWholeModelEvenWhenOnlyAdditionsAreDrawn) {
+    SetIdentity(model->ViewMatrix);  // the eye at the origin, as the cases below are set out
     AddVertexAt(-40, 0, 500);
     AddVertexAt(40, 0, 500);
     model->FirstNewVertex = 1;
@@ -249,6 +299,7 @@ TEST_F(PerspectiveViewTest, ProjectsTheWholeModelEvenWhenOnlyAdditionsAreDrawn) 
 }
 
 TEST_F(PerspectiveViewTest, CursorAndSelectionBoxAreXorLayers) {
+    SetIdentity(model->ViewMatrix);  // the eye at the origin, as the cases below are set out
     AddVertexAt(-40, -20, 500);
     AddVertexAt(40, 20, 500);
     model->SelectVertex(0);
