@@ -40,6 +40,8 @@ const MenuItem kFormatItems[] = {
     {"VRML", kFormatItemFlags, cmFormatVrml},     {"3ds", kFormatItemFlags, cmFormat3ds},
     {"GOR", kFormatItemFlags, cmFormatGor},       {"JAVA", kFormatItemFlags, cmFormatJava},
     {"OPENGL", kFormatItemFlags, cmFormatOpenGl},
+    // The interchange formats of other software.
+    {"WOBJ", kFormatItemFlags, cmFormatWavefront}, {"STL", kFormatItemFlags, cmFormatStl},
 };
 MenuItem formatItems[std::size(kFormatItems)];
 

@@ -18,16 +18,21 @@ inline constexpr uint16_t kFormatAscii = 1286;   // "3ds"
 inline constexpr uint16_t kFormatGor = 1287;     // "GOR"
 inline constexpr uint16_t kFormatJava = 1289;    // "JAVA", not in vorlin-lite
 inline constexpr uint16_t kFormatOpenGl = 1290;  // "OPENGL", not in vorlin-lite
+// The interchange formats of other software (formats/WavefrontFile.h, formats/StlFile.h).
+inline constexpr uint16_t kFormatWavefront = 1291;  // "WOBJ", Wavefront OBJ with its MTL file
+inline constexpr uint16_t kFormatStl = 1292;        // "STL", binary out, binary or ASCII in
 
 // True for the codes that have a writer in this build.
 bool FormatHasWriter(uint16_t code);
-// True for the codes whose files can be read: "3d", "RWX", "OBJ", "GEO" and "GOR".
+// True for the codes whose files can be read: "3d", "RWX", "OBJ", "GEO", "GOR", "WOBJ", "STL".
 bool FormatHasReader(uint16_t code);
 
 // Writes the model in the format (Java and OpenGL sort its polygons by attribute first). An
 // unknown code writes nothing.
 void SaveInFormat(uint16_t code, const std::string& fileName, Model& model);
 
-// Reads the file in the format: "3d" and "GOR" replace the model or (append) add to it, "RWX",
-// "OBJ" and "GEO" always replace it. The other codes read nothing.
+// Reads the file in the format: "3d", "GOR", "WOBJ" and "STL" replace the model or (append) add
+// to it, "RWX", "OBJ" and "GEO" always replace it. The other codes read nothing. A file given
+// as "OBJ" that is plainly Wavefront (IsPlainlyWavefront) is read as "WOBJ": the program's own
+// reader would refuse it.
 void LoadInFormat(uint16_t code, const std::string& fileName, bool append, Model& model);
