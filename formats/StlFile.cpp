@@ -335,7 +335,8 @@ void LoadStlFile(const std::string& fileName, bool append, Model& model) {
     const bool binary = complete && int64_t{file.fileSize} == kHeaderSize + 4 + int64_t{count} * kTriangleSize;
     size_t blanks = 0;
     while (blanks < sizeof start && start[blanks] > 0 && start[blanks] <= ' ') ++blanks;
-    const bool ascii = !binary && blanks + 5 <= sizeof start && std::memcmp(start + blanks, "solid", 5) == 0;
+    const bool ascii = !binary && blanks + 5 <= sizeof start &&
+                       Lower(std::string_view(reinterpret_cast<const char*>(start + blanks), 5), "solid");
     StlResult result = StlResult::srRefuse;
     {
         TriangleSink sink(model, append);
