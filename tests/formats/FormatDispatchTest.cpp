@@ -29,6 +29,8 @@ TEST_F(FormatDispatchTest, EachCodeWritesItsFormatAndTheReadableOnesReadBack) {
         {kFormatGor, "1\r\n", true},
         {kFormatJava, "super(3,1);", false},
         {kFormatOpenGl, "//opengl exporter v0.1", false},
+        {kFormatWavefront, "# Vorlin 2.45, Wavefront OBJ", true},
+        {kFormatStl, "Vorlin 2.45 binary STL", true},
     };
     for (const auto& format : formats) {
         ResetModelState();
@@ -53,19 +55,20 @@ TEST_F(FormatDispatchTest, EachCodeWritesItsFormatAndTheReadableOnesReadBack) {
     EXPECT_FALSE(FormatHasReader(kFormatAscii));
 }
 
-TEST_F(FormatDispatchTest, AppendAddsOnlyForNativeAndGor) {
+TEST_F(FormatDispatchTest, AppendAddsOnlyForNativeGorWavefrontAndStl) {
     model_->AddVertex(Point(0, 0, 0));
     model_->AddVertex(Point(10, 0, 0));
     model_->AddVertex(Point(0, 10, 0));
     model_->AddTriangle(0, 1, 2, pfKeepOrder);
-    for (uint16_t code : {kFormatNative, kFormatRwx, kFormatObj, kFormatGeo, kFormatGor}) {
+    for (uint16_t code : {kFormatNative, kFormatRwx, kFormatObj, kFormatGeo, kFormatGor, kFormatWavefront, kFormatStl}) {
         const std::string path = PathOf("part." + std::to_string(code));
         SaveInFormat(code, path, *model_);
         auto target = NewModel();
         for (int i = 0; i < 5; ++i) target->AddVertex(Point(i, i, i));
         LoadInFormat(code, path, true, *target);
         EXPECT_EQ(ModelError, 0) << code;
-        const bool appends = code == kFormatNative || code == kFormatGor;
+        const bool appends =
+            code == kFormatNative || code == kFormatGor || code == kFormatWavefront || code == kFormatStl;
         EXPECT_EQ(target->VertexCount > 5, appends) << code;
         EXPECT_EQ(target->Polygons[0].Vertices[0] >= 5, appends) << code;
     }
