@@ -20,9 +20,8 @@ struct FormatMaskEntry {
 constexpr FormatMaskEntry kFormatMasks[] = {
     {cmFormat3d, "*.3D"},   {cmFormatRwx, "*.RWX"},  {cmFormatPov, "*.POV"},  {cmFormatObj, "*.OBJ"},
     {cmFormatGeo, "*.GEO"}, {cmFormatVrml, "*.WRL"}, {cmFormatPlg, "*.PLG"},  {cmFormat3ds, "*.ASC"},
-    {cmFormatGor, "*.GOR"}, {cmFormatJava, "*.JAV"}, {cmFormatOpenGl, "*.c"},
-    // The interchange formats of other software.
-    {cmFormatWavefront, "*.OBJ"}, {cmFormatStl, "*.STL"},
+    {cmFormatGor, "*.GOR"}, {cmFormatJava, "*.JAV"}, {cmFormatOpenGl, "*.c"}, {cmFormatWavefront, "*.OBJ"},
+    {cmFormatStl, "*.STL"},
 };
 
 // Formats that have no reader: Load refuses them before any dialog opens.

@@ -21,7 +21,8 @@ std::string ScratchPath(const char* name) {
 
 std::unique_ptr<Model> InterchangeCapacityModel() {
     ResetModelState();
-    auto model = std::make_unique<Model>(build::kVertexCapacity, build::kJoinCapacity, build::kPolygonCapacity);
+    auto model =
+        std::make_unique<Model>(build::kVertexCapacity, build::kJoinCapacity, build::kPolygonCapacity);
     constexpr int kColumns = 70, kQuadsAcross = 50;
     for (int i = 0; i < build::kVertexCapacity; ++i) {
         const int row = i / kColumns, column = i % kColumns;
@@ -34,7 +35,8 @@ std::unique_ptr<Model> InterchangeCapacityModel() {
         if (edges + more > build::kJoinCapacity) break;
         edges += more;
         for (int column = 0; column < kQuadsAcross; ++column) {
-            model->AddQuad(at(row, column), at(row, column + 1), at(row + 1, column + 1), at(row + 1, column), pfClosed);
+            model->AddQuad(at(row, column), at(row, column + 1), at(row + 1, column + 1), at(row + 1, column),
+                           pfClosed);
             model->AddJoin(at(row, column), at(row, column + 1));
             model->AddJoin(at(row, column), at(row + 1, column));
         }
@@ -60,10 +62,12 @@ void LoadCapacityModel(benchmark::State& state, const char* name) {
     auto model = InterchangeCapacityModel();
     const std::string path = ScratchPath(name);
     Save(path, *model);
-    auto loaded = std::make_unique<Model>(build::kVertexCapacity, build::kJoinCapacity, build::kPolygonCapacity);
+    auto loaded =
+        std::make_unique<Model>(build::kVertexCapacity, build::kJoinCapacity, build::kPolygonCapacity);
     for (auto _ : state) {
         Load(path, false, *loaded);
-        if (ModelError != 0 || loaded->PolygonCount != model->PolygonCount) state.SkipWithError("load failed");
+        if (ModelError != 0 || loaded->PolygonCount != model->PolygonCount)
+            state.SkipWithError("load failed");
     }
     state.counters["polygons"] = model->PolygonCount;
     std::remove(path.c_str());

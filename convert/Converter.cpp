@@ -33,12 +33,12 @@ struct ExtensionEntry {
     uint16_t writeFormat;
 };
 constexpr ExtensionEntry kExtensions[] = {
-    {".3d", kFormatNative, kFormatNative},  {".rwx", kFormatRwx, kFormatRwx},
-    {".pov", kFormatPov, kFormatPov},       {".obj", kFormatObj, kFormatWavefront},
-    {".geo", kFormatGeo, kFormatGeo},       {".wrl", kFormatVrml, kFormatVrml},
-    {".plg", kFormatPlg, kFormatPlg},       {".asc", kFormatAscii, kFormatAscii},
-    {".gor", kFormatGor, kFormatGor},       {".jav", kFormatJava, kFormatJava},
-    {".c", kFormatOpenGl, kFormatOpenGl},   {".stl", kFormatStl, kFormatStl},
+    {".3d", kFormatNative, kFormatNative}, {".rwx", kFormatRwx, kFormatRwx},
+    {".pov", kFormatPov, kFormatPov},      {".obj", kFormatObj, kFormatWavefront},
+    {".geo", kFormatGeo, kFormatGeo},      {".wrl", kFormatVrml, kFormatVrml},
+    {".plg", kFormatPlg, kFormatPlg},      {".asc", kFormatAscii, kFormatAscii},
+    {".gor", kFormatGor, kFormatGor},      {".jav", kFormatJava, kFormatJava},
+    {".c", kFormatOpenGl, kFormatOpenGl},  {".stl", kFormatStl, kFormatStl},
 };
 
 // The names of --from and --to: the format menu's, in any case.
@@ -102,7 +102,8 @@ std::string_view ExtensionForWriting(uint16_t format) {
 // ---- the command line ----------------------------------------------------------------------------
 
 constexpr char kUsage[] =
-    "usage: vorlin-convert [--from FORMAT] [--to FORMAT] [--scale FACTOR] INPUT... (-o OUTPUT | -d DIRECTORY)\n";
+    "usage: vorlin-convert [--from FORMAT] [--to FORMAT] [--scale FACTOR] INPUT... (-o OUTPUT | -d "
+    "DIRECTORY)\n";
 
 struct Options {
     std::optional<uint16_t> from, to;
@@ -263,7 +264,8 @@ int RunConverter(const std::vector<std::string>& arguments, std::ostream& out, s
         out << "vorlin-convert 2.45 (the readers and writers of Vorlin V2.45)\n";
         return 0;
     }
-    auto model = std::make_unique<Model>(build::kVertexCapacity, build::kJoinCapacity, build::kPolygonCapacity);
+    auto model =
+        std::make_unique<Model>(build::kVertexCapacity, build::kJoinCapacity, build::kPolygonCapacity);
     int failures = 0;
     auto fail = [&](const std::string& file, const std::string& message) {
         err << "vorlin-convert: " << file << ": " << message << "\n";
@@ -294,7 +296,8 @@ int RunConverter(const std::vector<std::string>& arguments, std::ostream& out, s
         }
         if (!options.directory.empty()) {
             const std::filesystem::path name = std::filesystem::path(input).stem();
-            output = (std::filesystem::path(options.directory) / name).string() + std::string(ExtensionForWriting(to));
+            output = (std::filesystem::path(options.directory) / name).string() +
+                     std::string(ExtensionForWriting(to));
         }
         const std::string message = ConvertOne(input, output, from, to, options.scale, *model);
         if (!message.empty()) fail(input, message);

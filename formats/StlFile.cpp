@@ -92,7 +92,8 @@ struct Vec {
 // back together with the next one when the two make one flat, convex quad.
 class TriangleSink {
   public:
-    TriangleSink(Model& model, bool append) : model_(model), builder_(model, append, InterchangeAxes::iaZUp) {}
+    TriangleSink(Model& model, bool append)
+        : model_(model), builder_(model, append, InterchangeAxes::iaZUp) {}
 
     // False when the load must stop (capacity or overflow).
     bool Add(const double* corners, int count) {
@@ -177,7 +178,8 @@ class TriangleSink {
         for (int k = 0; k < 4; ++k) corner[k] = At(quad[k]);
         Vec turn[4];
         for (int k = 0; k < 4; ++k) {
-            turn[k] = Cross(Minus(corner[(k + 1) % 4], corner[k]), Minus(corner[(k + 2) % 4], corner[(k + 1) % 4]));
+            turn[k] =
+                Cross(Minus(corner[(k + 1) % 4], corner[k]), Minus(corner[(k + 2) % 4], corner[(k + 1) % 4]));
         }
         for (int k = 0; k < 4; ++k) {
             const double a = std::sqrt(Dot(turn[k], turn[k])), b = std::sqrt(Dot(turn[0], turn[0]));
@@ -283,7 +285,9 @@ StlResult ReadAscii(BufferedFile& file, TriangleSink& sink) {
     auto expect = [&](std::string_view keyword) {
         return words.Next(word, tooLong) && !tooLong && Lower(word, keyword);
     };
-    auto number = [&](double& value) { return words.Next(word, tooLong) && !tooLong && ParseNumber(word, value); };
+    auto number = [&](double& value) {
+        return words.Next(word, tooLong) && !tooLong && ParseNumber(word, value);
+    };
     if (!expect("solid")) return StlResult::srRefuse;
     words.SkipLine();
     std::vector<double> corners;
@@ -332,7 +336,8 @@ void LoadStlFile(const std::string& fileName, bool append, Model& model) {
     const bool complete = !file.atEnd;
     const uint32_t count = uint32_t{start[80]} | uint32_t{start[81]} << 8 | uint32_t{start[82]} << 16 |
                            uint32_t{start[83]} << 24;
-    const bool binary = complete && int64_t{file.fileSize} == kHeaderSize + 4 + int64_t{count} * kTriangleSize;
+    const bool binary =
+        complete && int64_t{file.fileSize} == kHeaderSize + 4 + int64_t{count} * kTriangleSize;
     size_t blanks = 0;
     while (blanks < sizeof start && start[blanks] > 0 && start[blanks] <= ' ') ++blanks;
     const bool ascii = !binary && blanks + 5 <= sizeof start &&

@@ -151,7 +151,8 @@ void ReadMaterialFile(const std::string& fileName, MaterialTable& materials) {
         if (words[0] == "newmtl" && words.size() >= 2) {
             current = std::string(Trimmed(std::string_view(line).substr(line.find("newmtl") + 6)));
             const int named = NamedAttribute(current);
-            if (named >= 0 && materials.size() < kMaxMaterials) materials[current] = static_cast<uint8_t>(named);
+            if (named >= 0 && materials.size() < kMaxMaterials)
+                materials[current] = static_cast<uint8_t>(named);
         } else if (words[0] == "Kd" && words.size() >= 4 && !current.empty() && NamedAttribute(current) < 0) {
             double rgb[3];
             bool numbers = true;
@@ -254,10 +255,10 @@ namespace {
 // The statements of the format that carry nothing the model holds; any other unknown word
 // refuses the file, so that a file of another kind is not taken for an empty object.
 const std::unordered_set<std::string_view> kIgnoredStatements = {
-    "vt",   "vn",    "vp",    "o",     "g",    "mg",   "p",    "cstype", "deg",     "bmat",
-    "step", "curv",  "curv2", "surf",  "parm", "trim", "hole", "scrv",   "sp",      "end",
-    "con",  "lod",   "usemap", "maplib", "shadow_obj", "trace_obj", "ctech", "stech", "bevel",
-    "c_interp", "d_interp", "call", "csh", "fo"};
+    "vt",    "vn",    "vp",       "o",        "g",      "mg",     "p",          "cstype",    "deg",
+    "bmat",  "step",  "curv",     "curv2",    "surf",   "parm",   "trim",       "hole",      "scrv",
+    "sp",    "end",   "con",      "lod",      "usemap", "maplib", "shadow_obj", "trace_obj", "ctech",
+    "stech", "bevel", "c_interp", "d_interp", "call",   "csh",    "fo"};
 
 // A face or line corner: the vertex index before the first "/", with an optional texture and
 // normal index after it (i, i/t, i//n, i/t/n). Only the vertex index is used.
@@ -280,7 +281,9 @@ enum class Statement : uint8_t { stDone, stRefuse, stStop };
 class WavefrontReader {
   public:
     WavefrontReader(const std::string& fileName, bool append, Model& model)
-        : fileName_(fileName), builder_(model, append, InterchangeAxes::iaYUp), attribute_(CurrentAttribute) {}
+        : fileName_(fileName),
+          builder_(model, append, InterchangeAxes::iaYUp),
+          attribute_(CurrentAttribute) {}
 
     Statement Read(BufferedFile& file) {
         LineSource source(file);
@@ -296,8 +299,8 @@ class WavefrontReader {
 
   private:
     Statement ReadStatement(const std::string& line) {
-        const size_t hash = line.find('#');
-        const std::vector<std::string_view> words = Words(std::string_view(line).substr(0, hash));
+        const std::string_view content = std::string_view(line).substr(0, line.find('#'));
+        const std::vector<std::string_view> words = Words(content);
         if (words.empty()) return Statement::stDone;
         const std::string_view keyword = words[0];
         if (keyword == "v") return ReadVertex(words);
@@ -307,7 +310,7 @@ class WavefrontReader {
             return Statement::stDone;
         }
         if (keyword == "usemtl") {
-            const std::string name(Trimmed(std::string_view(line).substr(line.find("usemtl") + 6)));
+            const std::string name(Trimmed(content.substr(content.find("usemtl") + 6)));
             const auto found = materials_.find(name);
             if (found != materials_.end()) {
                 attribute_ = found->second;
@@ -318,11 +321,12 @@ class WavefrontReader {
         }
         if (keyword == "mtllib") {
             const std::string directory = DirectoryOf(fileName_);
-            const std::string whole(Trimmed(std::string_view(line).substr(line.find("mtllib") + 6)));
+            const std::string whole(Trimmed(content.substr(content.find("mtllib") + 6)));
             if (FileExistsForReading(directory + whole)) {
                 ReadMaterialFile(directory + whole, materials_);
             } else {
-                for (size_t i = 1; i < words.size(); ++i) ReadMaterialFile(directory + std::string(words[i]), materials_);
+                for (size_t i = 1; i < words.size(); ++i)
+                    ReadMaterialFile(directory + std::string(words[i]), materials_);
             }
             return Statement::stDone;
         }
@@ -406,8 +410,8 @@ bool IsPlainlyWavefront(const std::string& fileName) {
     if (source.Next(line) == LineResult::lrLine) {
         const std::vector<std::string_view> first = Words(line);
         const bool firstIsStatement =
-            !first.empty() && (first[0] == "v" || first[0] == "mtllib" || first[0] == "o" || first[0] == "g" ||
-                               first[0] == "f" || first[0].starts_with("#"));
+            !first.empty() && (first[0] == "v" || first[0] == "mtllib" || first[0] == "o" ||
+                               first[0] == "g" || first[0] == "f" || first[0].starts_with("#"));
         std::string_view token;
         for (int lines = 0; lines < 1000 && token.empty(); ++lines) {
             if (source.Next(line) != LineResult::lrLine) break;

@@ -217,7 +217,8 @@ TEST_P(MainProgram, LoadsWavefrontAndSavesStlThroughTheFormatMenu) {
     std::vector<MenuItem> items;
     for (int i = 0; i < FormatMenu.count; ++i) {
         const uint16_t command = FormatMenu.items[i].command;
-        if (!Lite() || (command != cmFormatJava && command != cmFormatOpenGl)) items.push_back(FormatMenu.items[i]);
+        if (!Lite() || (command != cmFormatJava && command != cmFormatOpenGl))
+            items.push_back(FormatMenu.items[i]);
     }
     Menu formats;
     formats.Init(0, 0, items.data(), static_cast<int>(items.size()), FormatMenu.margin, 0);
@@ -228,22 +229,24 @@ TEST_P(MainProgram, LoadsWavefrontAndSavesStlThroughTheFormatMenu) {
         const int listY = file.y1 + item.offset + FileMenu.margin;
         int formatY = 0;
         for (int i = 0; i < formats.count; ++i) {
-            if (formats.items[i].command == format) formatY = listY + formats.margin + formats.items[i].offset + kItemHeight / 2;
+            if (formats.items[i].command == format)
+                formatY = listY + formats.margin + formats.items[i].offset + kItemHeight / 2;
         }
         return std::vector<std::string>{"click " + Point(fileItem.offset + 8, 10), "wait 100",
-                                        "move " + Point(file.x1 + 20, itemY), "wait 200",
-                                        "move " + Point(file.x2 + 15, formatY), "wait 100",
-                                        "click " + Point(file.x2 + 15, formatY), "wait 200"};
+                                        "move " + Point(file.x1 + 20, itemY),      "wait 200",
+                                        "move " + Point(file.x2 + 15, formatY),    "wait 100",
+                                        "click " + Point(file.x2 + 15, formatY),   "wait 200"};
     };
     std::vector<std::string> lines = {"wait 200", "click " + noticeOk, "wait 100"};
     for (const std::string& line : choose(1, cmFormatWavefront)) lines.push_back(line);
     // The file box lists the directory's "*.OBJ" files; a double click on the first loads it.
     const Rect box = CentredInViewArea(Rect{0, 0, 300, 252});
-    lines.insert(lines.end(), {"shot load.png", "doubleclick " + Point(box.x1 + 30, box.y2 - 168 + 12), "wait 200"});
+    lines.insert(lines.end(),
+                 {"shot load.png", "doubleclick " + Point(box.x1 + 30, box.y2 - 168 + 12), "wait 200"});
     for (const std::string& line : choose(3, cmFormatStl)) lines.push_back(line);
     // Alt+N goes to the name line, whose text the name typed replaces.
-    lines.insert(lines.end(), {"key alt+n", "type " + dir_ + "/square.stl", "shot save.png", "key enter", "wait 200",
-                               "key alt+f4", "key enter"});
+    lines.insert(lines.end(), {"key alt+n", "type " + dir_ + "/square.stl", "shot save.png", "key enter",
+                               "wait 200", "key alt+f4", "key enter"});
     std::string script;
     for (const std::string& line : lines) script += line + "\n";
     const ProgramResult result = Run(script);

@@ -22,8 +22,9 @@ class ConverterTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ResetModelState();
-        dir_ = std::filesystem::temp_directory_path() / ("vorlin-convert-" + std::to_string(::getpid()) + "-" +
-                                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = std::filesystem::temp_directory_path() /
+               ("vorlin-convert-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }
@@ -68,7 +69,7 @@ const struct Input {
     const char* name;
     uint16_t format;
 } kInputs[] = {
-    {"native.3d", kFormatNative}, {"script.rwx", kFormatRwx}, {"indexed.obj", kFormatObj},
+    {"native.3d", kFormatNative}, {"script.rwx", kFormatRwx},   {"indexed.obj", kFormatObj},
     {"list.geo", kFormatGeo},     {"polygons.gor", kFormatGor}, {"wavefront.obj", kFormatWavefront},
     {"printed.stl", kFormatStl},
 };
@@ -79,9 +80,10 @@ const struct Output {
     const char* extension;
     uint16_t readBack;  // 0: write only
 } kOutputs[] = {
-    {"3d", ".3d", kFormatNative},   {"rwx", ".rwx", kFormatRwx}, {"pov", ".pov", 0},      {"obj", ".obj", kFormatObj},
-    {"geo", ".geo", kFormatGeo},    {"vrml", ".wrl", 0},         {"plg", ".plg", 0},      {"3ds", ".asc", 0},
-    {"gor", ".gor", kFormatGor},    {"java", ".jav", 0},         {"opengl", ".c", 0},     {"wobj", ".obj", kFormatWavefront},
+    {"3d", ".3d", kFormatNative}, {"rwx", ".rwx", kFormatRwx}, {"pov", ".pov", 0},
+    {"obj", ".obj", kFormatObj},  {"geo", ".geo", kFormatGeo}, {"vrml", ".wrl", 0},
+    {"plg", ".plg", 0},           {"3ds", ".asc", 0},          {"gor", ".gor", kFormatGor},
+    {"java", ".jav", 0},          {"opengl", ".c", 0},         {"wobj", ".obj", kFormatWavefront},
     {"stl", ".stl", kFormatStl},
 };
 
@@ -101,8 +103,8 @@ TEST_F(ConverterTest, BatchOfEveryReadableFormatIntoEveryWritableOne) {
         EXPECT_EQ(result.exitCode, 0) << result.standardError;
         EXPECT_EQ(result.standardError, "");
         for (const Input& input : kInputs) {
-            const std::string written =
-                PathOf(directory + "/" + std::filesystem::path(input.name).stem().string() + output.extension);
+            const std::string written = PathOf(
+                directory + "/" + std::filesystem::path(input.name).stem().string() + output.extension);
             ASSERT_TRUE(std::filesystem::exists(written)) << written;
             EXPECT_GT(std::filesystem::file_size(written), 0u) << written;
             if (output.readBack == 0) continue;
@@ -123,7 +125,8 @@ TEST_F(ConverterTest, FormatsFollowTheExtensionsUnlessGiven) {
     EXPECT_EQ(std::filesystem::file_size(PathOf("cube.stl")), 84u + 12 * 50);
     result = Convert({"cube.stl", "-o", "cube.obj"});
     EXPECT_EQ(result.exitCode, 0) << result.standardError;
-    EXPECT_TRUE(std::filesystem::exists(PathOf("cube.mtl"))) << "an .obj is written as Wavefront, with its MTL";
+    EXPECT_TRUE(std::filesystem::exists(PathOf("cube.mtl")))
+        << "an .obj is written as Wavefront, with its MTL";
     // An extension of none of the formats, with the format given.
     std::filesystem::copy_file(PathOf("cube.stl"), PathOf("cube.bin"));
     result = Convert({"--from", "STL", "cube.bin", "--to", "geo", "-o", "cube.txt"});
@@ -136,7 +139,8 @@ TEST_F(ConverterTest, FormatsFollowTheExtensionsUnlessGiven) {
 TEST_F(ConverterTest, EachFailingFileGetsOneLineAndTheOthersStillConvert) {
     SaveCube("good.stl", kFormatStl);
     SaveCube("fine.3d", kFormatNative);
-    std::ofstream(PathOf("bad.stl")) << "this is not an STL file, though it is named like one.......................";
+    std::ofstream(PathOf("bad.stl"))
+        << "this is not an STL file, though it is named like one.......................";
     std::ofstream(PathOf("notes.txt")) << "hello";
     std::filesystem::create_directories(dir_ / "out");
     const ProgramResult result =

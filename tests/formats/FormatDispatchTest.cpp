@@ -60,7 +60,8 @@ TEST_F(FormatDispatchTest, AppendAddsOnlyForNativeGorWavefrontAndStl) {
     model_->AddVertex(Point(10, 0, 0));
     model_->AddVertex(Point(0, 10, 0));
     model_->AddTriangle(0, 1, 2, pfKeepOrder);
-    for (uint16_t code : {kFormatNative, kFormatRwx, kFormatObj, kFormatGeo, kFormatGor, kFormatWavefront, kFormatStl}) {
+    for (uint16_t code :
+         {kFormatNative, kFormatRwx, kFormatObj, kFormatGeo, kFormatGor, kFormatWavefront, kFormatStl}) {
         const std::string path = PathOf("part." + std::to_string(code));
         SaveInFormat(code, path, *model_);
         auto target = NewModel();

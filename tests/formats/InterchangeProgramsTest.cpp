@@ -62,7 +62,8 @@ Box BlenderBox(const Model& m, bool onlyFaces) {
             for (int k = 0; k < m.Polygons[p].VertexCount && m.Polygons[p].VertexCount > 2; ++k)
                 used = used || m.Polygons[p].Vertices[k] == i;
         if (!used) continue;
-        const double b[3] = {static_cast<double>(X(m, i)), static_cast<double>(Z(m, i)), -static_cast<double>(Y(m, i))};
+        const double b[3] = {static_cast<double>(X(m, i)), static_cast<double>(Z(m, i)),
+                             -static_cast<double>(Y(m, i))};
         for (int c = 0; c < 3; ++c) {
             box.min[c] = std::min(box.min[c], b[c]);
             box.max[c] = std::max(box.max[c], b[c]);
@@ -141,8 +142,8 @@ struct OurModel {
 };
 const OurModel kOurModels[] = {
     {"cube", [](Model& m) { MakeBox(m, -40, -30, -20, 40, 30, 20, pfClosed); }, 0},
-    {"sphere", [](Model& m) { MakeSphere(m, Point(10, -20, 5), Point(50, 60, 70), 12, 8, 0, pfClosed | pfSmooth); },
-     0},
+    {"sphere",
+     [](Model& m) { MakeSphere(m, Point(10, -20, 5), Point(50, 60, 70), 12, 8, 0, pfClosed | pfSmooth); }, 0},
     {"lines",
      [](Model& m) {
          MakeRectangle(m, 0, 0, 30, 20, 10, pfDoubleSided | pfClosed);
@@ -166,7 +167,8 @@ TEST_F(InterchangeProgramsTest, BlenderImportsWhatWeWriteUprightAndFacingItsFron
         SaveWavefrontFile(PathOf(std::string(ours.name) + ".obj"), *m);
         SaveStlFile(PathOf(std::string(ours.name) + ".stl"), *m);
         ASSERT_EQ(ModelError, 0);
-        files += " '" + PathOf(std::string(ours.name) + ".obj") + "' '" + PathOf(std::string(ours.name) + ".stl") + "'";
+        files += " '" + PathOf(std::string(ours.name) + ".obj") + "' '" +
+                 PathOf(std::string(ours.name) + ".stl") + "'";
         models[ours.name] = std::move(m);
     }
     const CommandResult run = Blender(kBlenderImport, files);
@@ -214,9 +216,9 @@ TEST_F(InterchangeProgramsTest, BlenderPrimitivesLoadWithBlendersCounts) {
     for (const auto& [name, r] : results) {
         SCOPED_TRACE(name);
         ASSERT_EQ(r.size(), 12u);
-        const int vertices = static_cast<int>(r[0]), faces = static_cast<int>(r[1]), edges = static_cast<int>(r[2]),
-                  triangles = static_cast<int>(r[3]), stlVertices = static_cast<int>(r[10]),
-                  stlTriangles = static_cast<int>(r[11]);
+        const int vertices = static_cast<int>(r[0]), faces = static_cast<int>(r[1]),
+                  edges = static_cast<int>(r[2]), triangles = static_cast<int>(r[3]),
+                  stlVertices = static_cast<int>(r[10]), stlTriangles = static_cast<int>(r[11]);
         // OBJ: every vertex, every face (cut into what the model holds: the same triangles) and
         // every edge as one join; the object upright: Blender's Z is the model's -y.
         auto m = NewModel();
@@ -268,10 +270,12 @@ TEST_F(InterchangeProgramsTest, AssimpReadsEveryFileWeWrite) {
             ASSERT_EQ(ModelError, 0);
             const CommandResult run = RunCommand("assimp info '" + file + "'", PathOf("assimp.log"));
             EXPECT_EQ(run.exitCode, 0) << run.output;
-            EXPECT_NE(run.output.find("Importing file ...                   OK"), std::string::npos) << run.output;
+            EXPECT_NE(run.output.find("Importing file ...                   OK"), std::string::npos)
+                << run.output;
             EXPECT_EQ(run.output.find("rror"), std::string::npos) << run.output;
             if (std::string(extension) == ".stl") {
-                EXPECT_NE(run.output.find("Faces:              " + std::to_string(triangles) + "\n"), std::string::npos)
+                EXPECT_NE(run.output.find("Faces:              " + std::to_string(triangles) + "\n"),
+                          std::string::npos)
                     << run.output;
             }
         }

@@ -29,7 +29,8 @@ Edge MakeEdge(uint16_t a, uint16_t b) {
 
 std::set<Edge> JoinSet(const Model& model) {
     std::set<Edge> joins;
-    for (int i = 0; i < model.JoinCount; ++i) joins.insert(MakeEdge(model.Joins[i].First, model.Joins[i].Second));
+    for (int i = 0; i < model.JoinCount; ++i)
+        joins.insert(MakeEdge(model.Joins[i].First, model.Joins[i].Second));
     return joins;
 }
 
@@ -38,7 +39,8 @@ std::set<Edge> JoinsAndEdges(const Model& model) {
     std::set<Edge> joins = JoinSet(model);
     for (int i = 0; i < model.PolygonCount; ++i) {
         const ModelPolygon& p = model.Polygons[i];
-        for (int k = 0; k < p.VertexCount; ++k) joins.insert(MakeEdge(p.Vertices[k], p.Vertices[(k + 1) % p.VertexCount]));
+        for (int k = 0; k < p.VertexCount; ++k)
+            joins.insert(MakeEdge(p.Vertices[k], p.Vertices[(k + 1) % p.VertexCount]));
     }
     std::erase_if(joins, [](const Edge& e) { return e.first == e.second; });
     return joins;
@@ -78,7 +80,8 @@ void SmoothSphere(Model& m) {
 void LinesAndDoubleSided(Model& m) {
     CurrentAttribute = 2;
     MakeRectangle(m, 0, 0, 30, 20, 10, pfDoubleSided | pfClosed);
-    for (const Vector3& p : {Point(-10, 0, 0), Point(-30, 0, 0), Point(-20, -15, 0), Point(50, 50, 50)}) m.AddVertex(p);
+    for (const Vector3& p : {Point(-10, 0, 0), Point(-30, 0, 0), Point(-20, -15, 0), Point(50, 50, 50)})
+        m.AddVertex(p);
     CurrentAttribute = 12;
     m.AddTriangle(4, 5, 6, pfDoubleSided | pfKeepOrder);
     m.AddLine(6, 7, 0);
@@ -91,11 +94,13 @@ void LinesAndDoubleSided(Model& m) {
 void CapacityModel(Model& m) {
     CurrentAttribute = 7;
     for (int row = 0; row < 70; ++row)
-        for (int column = 0; column < 70; ++column) m.AddVertex(Point(column * 3 - 100, row * 2.5L - 80, row % 7));
+        for (int column = 0; column < 70; ++column)
+            m.AddVertex(Point(column * 3 - 100, row * 2.5L - 80, row % 7));
     auto at = [](int row, int column) { return static_cast<uint16_t>(row * 70 + column); };
     for (int row = 0; row < 41; ++row) {
         for (int column = 0; column < 50; ++column) {
-            m.AddQuad(at(row, column), at(row, column + 1), at(row + 1, column + 1), at(row + 1, column), pfClosed);
+            m.AddQuad(at(row, column), at(row, column + 1), at(row + 1, column + 1), at(row + 1, column),
+                      pfClosed);
             m.AddUniqueJoin(at(row, column), at(row, column + 1));
             m.AddUniqueJoin(at(row, column), at(row + 1, column));
         }
@@ -151,7 +156,8 @@ TEST_F(InterchangeTest, WavefrontRoundTripGivesTheSameObject) {
             ASSERT_LT(p, model_->PolygonCount);
             const ModelPolygon& r = model_->Polygons[p++];
             ASSERT_EQ(r.VertexCount, o.VertexCount) << i;
-            for (int k = 0; k < o.VertexCount; ++k) EXPECT_EQ(r.Vertices[k], o.Vertices[k]) << i << " corner " << k;
+            for (int k = 0; k < o.VertexCount; ++k)
+                EXPECT_EQ(r.Vertices[k], o.Vertices[k]) << i << " corner " << k;
             EXPECT_EQ(r.Attribute, o.Attribute) << i;
             EXPECT_EQ(r.Flags, (o.Flags & pfSmooth) | pfClosed) << i;
         }
@@ -182,7 +188,8 @@ TEST_F(InterchangeTest, StlRoundTripGivesTheSameSurfaces) {
             const ModelPolygon& r = model_->Polygons[p++];
             ASSERT_EQ(r.VertexCount, o.VertexCount) << i;
             for (int k = 0; k < o.VertexCount; ++k) {
-                const long double size = 1 + std::fabs(X(*original, o.Vertices[k])) + std::fabs(Y(*original, o.Vertices[k])) +
+                const long double size = 1 + std::fabs(X(*original, o.Vertices[k])) +
+                                         std::fabs(Y(*original, o.Vertices[k])) +
                                          std::fabs(Z(*original, o.Vertices[k]));
                 EXPECT_NEAR(X(*model_, r.Vertices[k]), X(*original, o.Vertices[k]), size * 1e-6) << i;
                 EXPECT_NEAR(Y(*model_, r.Vertices[k]), Y(*original, o.Vertices[k]), size * 1e-6) << i;
@@ -196,13 +203,15 @@ TEST_F(InterchangeTest, StlRoundTripGivesTheSameSurfaces) {
         std::set<uint16_t> used;
         for (int i = 0; i < original->PolygonCount; ++i)
             if (original->Polygons[i].VertexCount > 2)
-                for (int k = 0; k < original->Polygons[i].VertexCount; ++k) used.insert(original->Polygons[i].Vertices[k]);
+                for (int k = 0; k < original->Polygons[i].VertexCount; ++k)
+                    used.insert(original->Polygons[i].Vertices[k]);
         EXPECT_EQ(model_->VertexCount, used.size());
         // Every face edge is a join, once.
         std::set<Edge> edges;
         for (int i = 0; i < model_->PolygonCount; ++i) {
             const ModelPolygon& r = model_->Polygons[i];
-            for (int k = 0; k < r.VertexCount; ++k) edges.insert(MakeEdge(r.Vertices[k], r.Vertices[(k + 1) % r.VertexCount]));
+            for (int k = 0; k < r.VertexCount; ++k)
+                edges.insert(MakeEdge(r.Vertices[k], r.Vertices[(k + 1) % r.VertexCount]));
         }
         EXPECT_EQ(JoinSet(*model_), edges);
         EXPECT_EQ(model_->JoinCount, edges.size());
@@ -301,17 +310,38 @@ std::vector<ReadCase> WavefrontCases() {
         {"negative indices", kTriangle + "f -3 -2 -1\n", 0, 3, 3, 1, {2, 1, 0}},
         {"quad", kTriangle + "v 10 10 0\nf 1 2 4 3\n", 0, 4, 4, 1, {2, 3, 1, 0}},
         {"convex pentagon: a quad and a triangle",
-         "v 0 0 0\nv 10 0 0\nv 12 8 0\nv 5 14 0\nv -2 8 0\nf 1 2 3 4 5\n", 0, 5, 5, 2, {4, 3, 1, 0}},
+         "v 0 0 0\nv 10 0 0\nv 12 8 0\nv 5 14 0\nv -2 8 0\nf 1 2 3 4 5\n",
+         0,
+         5,
+         5,
+         2,
+         {4, 3, 1, 0}},
         {"concave hexagon: four triangles",
          "v 0 0 0\nv 20 0 0\nv 20 10 0\nv 10 10 0\nv 10 20 0\nv 0 20 0\nf 1 2 3 4 5 6\n", 0, 6, 6, 4},
         {"comments and blank lines",
-         "# a comment\n\nv 0 0 0 # a corner\n   \nv 10 0 0\n# v 5 5 5\nv 0 10 0\nf 1 2 3 # the face\n", 0, 3, 3, 1},
+         "# a comment\n\nv 0 0 0 # a corner\n   \nv 10 0 0\n# v 5 5 5\nv 0 10 0\nf 1 2 3 # the face\n", 0, 3,
+         3, 1},
         {"CR LF line ends", "v 0 0 0\r\nv 10 0 0\r\nv 0 10 0\r\nf 1 2 3\r\n", 0, 3, 3, 1, {2, 1, 0}},
         {"backslash continuation", kTriangle + "f 1 2 \\\n 3\n", 0, 3, 3, 1},
         {"lines are joins", kTriangle + "l 1 2 3\nl 2 1\n", 0, 3, 2, 0},
-        {"objects, groups and smoothing", kTriangle + "o thing\ng part\ns 1\nf 1 2 3\n", 0, 3, 3, 1, {2, 1, 0}, 5,
+        {"objects, groups and smoothing",
+         kTriangle + "o thing\ng part\ns 1\nf 1 2 3\n",
+         0,
+         3,
+         3,
+         1,
+         {2, 1, 0},
+         5,
          pfClosed | pfSmooth},
         {"our own material name", kTriangle + "usemtl attribute_42\nf 1 2 3\n", 0, 3, 3, 1, {}, 42},
+        {"a comment after the material name",
+         kTriangle + "usemtl attribute_42 # ours\nf 1 2 3\n",
+         0,
+         3,
+         3,
+         1,
+         {},
+         42},
         {"a face naming no vertex is dropped", kTriangle + "f 1 2 9\nf 1 2 3\n", 0, 3, 3, 1},
         {"shared edges are one join", kTriangle + "v 10 10 0\nf 1 2 3\nf 2 4 3\n", 0, 4, 5, 2},
         {"malformed number", "v 0 x 0\n", meBadFormat, 0, 0, 0},
@@ -321,7 +351,8 @@ std::vector<ReadCase> WavefrontCases() {
         {"malformed corner", kTriangle + "f 1/a 2 3\n", meBadFormat, 0, 0, 0},
         {"unknown statement", kTriangle + "hello world\n", meBadFormat, 0, 0, 0},
         {"binary data", std::string("v 0 0 0\n\x01\x02\x03\x04 1\n", 14), meBadFormat, 0, 0, 0},
-        {"a line beyond any sensible length", "v " + std::string(70000, '1') + " 0 0\n", meBadFormat, 0, 0, 0},
+        {"a line beyond any sensible length", "v " + std::string(70000, '1') + " 0 0\n", meBadFormat, 0, 0,
+         0},
         {"coordinate too large to store", "v 1e39 0 0\n", meNumberOverflow, 0, 0, 0},
         {"empty file", "", 0, 0, 0, 0},
     };
@@ -363,8 +394,8 @@ TEST_F(InterchangeTest, WavefrontMaterialColourGivesTheNearestAttribute) {
     // Attribute 4 shows palette entry 4; a material of nearly that colour picks it.
     uint8_t rgb[3] = {kDefaultPalette[12], kDefaultPalette[13], kDefaultPalette[14]};
     char mtl[200];
-    std::snprintf(mtl, sizeof mtl, "newmtl Painted Red\nKd %.4f %.4f %.4f\n", (rgb[0] + 1) / 63.0, rgb[1] / 63.0,
-                  rgb[2] / 63.0);
+    std::snprintf(mtl, sizeof mtl, "newmtl Painted Red\nKd %.4f %.4f %.4f\n", (rgb[0] + 1) / 63.0,
+                  rgb[1] / 63.0, rgb[2] / 63.0);
     WriteFileBytes(PathOf("paint.mtl"), mtl);
     WriteFileBytes(PathOf("painted.obj"), "mtllib paint.mtl\n" + kTriangle + "usemtl Painted Red\nf 1 2 3\n");
     LoadWavefrontFile(PathOf("painted.obj"), false, *model_);
@@ -388,7 +419,8 @@ TEST_F(InterchangeTest, WavefrontWriterGivesEveryAttributeItsMaterial) {
     for (int a : {4, 11}) {
         char expected[80];
         std::snprintf(expected, sizeof expected, "newmtl attribute_%d\r\nKd %.6g %.6g %.6g\r\n", a,
-                      kDefaultPalette[a * 3] / 63.0, kDefaultPalette[a * 3 + 1] / 63.0, kDefaultPalette[a * 3 + 2] / 63.0);
+                      kDefaultPalette[a * 3] / 63.0, kDefaultPalette[a * 3 + 1] / 63.0,
+                      kDefaultPalette[a * 3 + 2] / 63.0);
         EXPECT_NE(mtl.find(expected), std::string::npos) << expected << mtl;
     }
     EXPECT_EQ(mtl.find("attribute_5"), std::string::npos) << "no material for an unused attribute";
@@ -402,7 +434,8 @@ std::string Float(float f) {
 
 std::string BinaryStl(const std::vector<std::array<float, 9>>& triangles, int64_t countOverride = -1) {
     std::string bytes(80, ' ');
-    const uint32_t count = countOverride >= 0 ? static_cast<uint32_t>(countOverride) : static_cast<uint32_t>(triangles.size());
+    const uint32_t count =
+        countOverride >= 0 ? static_cast<uint32_t>(countOverride) : static_cast<uint32_t>(triangles.size());
     bytes.append(reinterpret_cast<const char*>(&count), 4);
     for (const auto& t : triangles) {
         for (int i = 0; i < 3; ++i) bytes += Float(0);
@@ -423,7 +456,13 @@ const std::string kAsciiTriangle =
 std::vector<ReadCase> StlCases() {
     return {
         {"binary triangle", BinaryStl({kT1}), 0, 3, 3, 1},
-        {"binary triangle, Z up and counter-clockwise back to the model", BinaryStl({kT1}), 0, 3, 3, 1, {2, 1, 0}},
+        {"binary triangle, Z up and counter-clockwise back to the model",
+         BinaryStl({kT1}),
+         0,
+         3,
+         3,
+         1,
+         {2, 1, 0}},
         {"binary flat square becomes a quad", BinaryStl({kT1, kT2}), 0, 4, 4, 1},
         {"binary triangles at an angle stay triangles", BinaryStl({kT1, kT3}), 0, 4, 5, 2},
         {"binary identical corners welded", BinaryStl({kT1, kT3, kT1}), 0, 4, 5, 3},
@@ -438,16 +477,19 @@ std::vector<ReadCase> StlCases() {
         {"shorter than a header", "abc", meBadFormat, 0, 0, 0},
         {"ASCII triangle", kAsciiTriangle, 0, 3, 3, 1, {2, 1, 0}},
         {"ASCII with CR LF and upper case",
-         "SOLID x\r\nFACET NORMAL 0 0 0\r\nOUTER LOOP\r\nVERTEX 0 0 0\r\nVERTEX 10 0 0\r\nVERTEX 0 0 10\r\nENDLOOP\r\n"
+         "SOLID x\r\nFACET NORMAL 0 0 0\r\nOUTER LOOP\r\nVERTEX 0 0 0\r\nVERTEX 10 0 0\r\nVERTEX 0 0 "
+         "10\r\nENDLOOP\r\n"
          "ENDFACET\r\nENDSOLID x\r\n",
          0, 3, 3, 1},
         {"ASCII two solids", kAsciiTriangle + kAsciiTriangle, 0, 3, 3, 2},
         {"ASCII without endsolid", kAsciiTriangle.substr(0, kAsciiTriangle.find("endsolid")), 0, 3, 3, 1},
         {"ASCII truncated inside a facet", kAsciiTriangle.substr(0, 80), meBadFormat, 0, 0, 0},
-        {"ASCII malformed number", "solid x\nfacet normal 0 0 0\nouter loop\nvertex 0 0 zero\n", meBadFormat, 0, 0, 0},
+        {"ASCII malformed number", "solid x\nfacet normal 0 0 0\nouter loop\nvertex 0 0 zero\n", meBadFormat,
+         0, 0, 0},
         {"ASCII unknown word", "solid x\nfacet normal 0 0 0\nouter ring\n", meBadFormat, 0, 0, 0},
         {"ASCII coordinate too large to store",
-         "solid x\nfacet normal 0 0 0\nouter loop\nvertex 1e300 0 0\nvertex 0 0 0\nvertex 0 0 1\nendloop\nendfacet\n",
+         "solid x\nfacet normal 0 0 0\nouter loop\nvertex 1e300 0 0\nvertex 0 0 0\nvertex 0 0 "
+         "1\nendloop\nendfacet\n",
          meNumberOverflow, 0, 0, 0},
         {"neither kind", "hello, this is no STL file at all, not even a long one............................",
          meBadFormat, 0, 0, 0},
