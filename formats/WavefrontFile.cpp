@@ -125,7 +125,9 @@ constexpr std::string_view kMaterialPrefix = "attribute_";
 constexpr size_t kMaxMaterials = 4096;
 
 std::string MaterialName(uint8_t attribute) {
-    return std::string(kMaterialPrefix) + std::to_string(attribute);
+    std::string name(kMaterialPrefix);
+    name += std::to_string(attribute);
+    return name;
 }
 
 // The attribute a material of ours names (attribute_N, N 0 to 255), or -1.
@@ -174,7 +176,9 @@ std::string MaterialFileFor(const std::string& objName) {
     const size_t slash = objName.rfind('/');
     const size_t dot = objName.rfind('.');
     const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-    return (hasExtension ? objName.substr(0, dot) : objName) + ".mtl";
+    std::string name = hasExtension ? objName.substr(0, dot) : objName;
+    name += ".mtl";
+    return name;
 }
 
 // ---- the writer --------------------------------------------------------------------------------
@@ -191,8 +195,13 @@ std::string MaterialText(const Model& model) {
         if (!used[a]) continue;
         uint8_t rgb[3];
         AttributeColour(static_cast<uint8_t>(a), rgb[0], rgb[1], rgb[2]);
-        text += "\r\nnewmtl " + MaterialName(static_cast<uint8_t>(a)) + "\r\nKd";
-        for (uint8_t c : rgb) text += " " + NumberText(c / 63.0, 6);
+        text += "\r\nnewmtl ";
+        text += MaterialName(static_cast<uint8_t>(a));
+        text += "\r\nKd";
+        for (uint8_t c : rgb) {
+            text += ' ';
+            text += NumberText(c / 63.0, 6);
+        }
         text += "\r\nKa 0 0 0\r\nKs 0 0 0\r\nd 1\r\nillum 1\r\n";
     }
     return text;
@@ -209,10 +218,14 @@ void SaveWavefrontFile(const std::string& fileName, const Model& model) {
     }
     TextOutput out;
     out.Line("# Vorlin 2.45, Wavefront OBJ: Y up, counter-clockwise faces");
-    if (hasPolygons) out.Line("mtllib " + materialFile.substr(materialFile.rfind('/') + 1));
+    if (hasPolygons) {
+        out << "mtllib " << materialFile.substr(materialFile.rfind('/') + 1);
+        out.EndLine();
+    }
     for (uint16_t i = 0; i < model.VertexCount; ++i) {
         const FilePoint p = ToFileAxes(model.Vertices[i].Position, InterchangeAxes::iaYUp);
-        out.Line("v " + NumberText(p.x) + " " + NumberText(p.y) + " " + NumberText(p.z));
+        out << "v " << NumberText(p.x) << ' ' << NumberText(p.y) << ' ' << NumberText(p.z);
+        out.EndLine();
     }
     if (model.VertexCount == 0) {
         out.SaveAs(fileName);
@@ -226,7 +239,8 @@ void SaveWavefrontFile(const std::string& fileName, const Model& model) {
         if (n < 2) continue;
         if (polygon.Attribute != attribute) {
             attribute = polygon.Attribute;
-            out.Line("usemtl " + MaterialName(polygon.Attribute));
+            out << "usemtl " << MaterialName(polygon.Attribute);
+            out.EndLine();
         }
         const int isSmooth = (polygon.Flags & pfSmooth) != 0 ? 1 : 0;
         if (n > 2 && isSmooth != smooth) {
