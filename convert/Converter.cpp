@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -267,6 +268,7 @@ int RunConverter(const std::vector<std::string>& arguments, std::ostream& out, s
     auto model =
         std::make_unique<Model>(build::kVertexCapacity, build::kJoinCapacity, build::kPolygonCapacity);
     int failures = 0;
+    std::map<std::string, std::string> written;  // output (absolute) -> the input it came from
     auto fail = [&](const std::string& file, const std::string& message) {
         err << "vorlin-convert: " << file << ": " << message << "\n";
         ++failures;
@@ -299,8 +301,18 @@ int RunConverter(const std::vector<std::string>& arguments, std::ostream& out, s
             output = (std::filesystem::path(options.directory) / name).string() +
                      std::string(ExtensionForWriting(to));
         }
+        // Two inputs of one name in different formats would write one output: the second fails.
+        const std::string key = std::filesystem::absolute(output).lexically_normal().string();
+        if (const auto earlier = written.find(key); earlier != written.end()) {
+            fail(input, "would overwrite " + output + ", written from " + earlier->second);
+            continue;
+        }
         const std::string message = ConvertOne(input, output, from, to, options.scale, *model);
-        if (!message.empty()) fail(input, message);
+        if (message.empty()) {
+            written.emplace(key, input);
+        } else {
+            fail(input, message);
+        }
     }
     return failures == 0 ? 0 : 1;
 }

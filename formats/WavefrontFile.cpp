@@ -423,9 +423,10 @@ bool IsPlainlyWavefront(const std::string& fileName) {
     // The program's own text: the name line, then a count as the first token.
     if (source.Next(line) == LineResult::lrLine) {
         const std::vector<std::string_view> first = Words(line);
+        static const std::unordered_set<std::string_view> kOpening = {
+            "v", "vt", "vn", "vp", "f", "l", "p", "o", "g", "s", "usemtl", "mtllib"};
         const bool firstIsStatement =
-            !first.empty() && (first[0] == "v" || first[0] == "mtllib" || first[0] == "o" ||
-                               first[0] == "g" || first[0] == "f" || first[0].starts_with("#"));
+            !first.empty() && (kOpening.contains(first[0]) || first[0].starts_with("#"));
         std::string_view token;
         for (int lines = 0; lines < 1000 && token.empty(); ++lines) {
             if (source.Next(line) != LineResult::lrLine) break;

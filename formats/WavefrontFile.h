@@ -25,6 +25,6 @@ void SaveWavefrontFile(const std::string& fileName, const Model& model);
 void LoadWavefrontFile(const std::string& fileName, bool append, Model& model);
 
 // True when the file cannot be the program's own indexed "OBJ" text (its first token after the
-// name line is not a count) and its first statement is a Wavefront one: such a file is read as
-// Wavefront by the "OBJ" entry, which would otherwise refuse it.
+// name line is not a count) and its first line is a Wavefront statement or comment: such a file
+// is read as Wavefront by the "OBJ" entry, which would otherwise refuse it.
 bool IsPlainlyWavefront(const std::string& fileName);

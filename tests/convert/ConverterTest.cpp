@@ -157,6 +157,16 @@ TEST_F(ConverterTest, EachFailingFileGetsOneLineAndTheOthersStillConvert) {
     EXPECT_FALSE(std::filesystem::exists(PathOf("out/bad.obj")));
 }
 
+TEST_F(ConverterTest, TwoInputsOfOneNameDoNotOverwriteEachOther) {
+    SaveCube("cube.3d", kFormatNative);
+    SaveCube("cube.gor", kFormatGor);
+    const ProgramResult result = Convert({"cube.3d", "cube.gor", "--to", "stl", "-d", "."});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.standardError,
+              "vorlin-convert: cube.gor: would overwrite ./cube.stl, written from cube.3d\n");
+    EXPECT_TRUE(std::filesystem::exists(PathOf("cube.stl")));
+}
+
 TEST_F(ConverterTest, AFileTooLargeForTheCapacitiesFails) {
     // 5000 points are more than vorlin holds.
     std::string text;

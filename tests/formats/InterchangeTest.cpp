@@ -587,6 +587,9 @@ TEST_F(InterchangeTest, ObjEntryReadsItsOwnTextAndAPlainlyWavefrontFile) {
         EXPECT_EQ(m->VertexCount, 8);
         EXPECT_EQ(m->PolygonCount, 6);
     }
+    // Any Wavefront statement may open the file.
+    WriteFileBytes(PathOf("opens.obj"), "vt 0 0\nusemtl x\n" + kTriangle + "f 1 2 3\n");
+    EXPECT_TRUE(IsPlainlyWavefront(PathOf("opens.obj")));
     // A file that is neither is refused as before.
     WriteFileBytes(PathOf("neither.obj"), "some name\nnot a count\n");
     EXPECT_FALSE(IsPlainlyWavefront(PathOf("neither.obj")));
