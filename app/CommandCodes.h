@@ -69,6 +69,9 @@ inline constexpr uint16_t cmFormat3ds = 1286;
 inline constexpr uint16_t cmFormatGor = 1287;
 inline constexpr uint16_t cmFormatJava = 1289;
 inline constexpr uint16_t cmFormatOpenGl = 1290;
+// The interchange formats of other software, after the system's own.
+inline constexpr uint16_t cmFormatWavefront = 1291;  // "WOBJ"
+inline constexpr uint16_t cmFormatStl = 1292;        // "STL"
 
 // Tools: 6140 + the tool number 0 (Select) to 11 (Text).
 inline constexpr int kToolCount = 12;

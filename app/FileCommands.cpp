@@ -23,7 +23,8 @@ struct FormatMaskEntry {
 constexpr FormatMaskEntry kFormatMasks[] = {
     {cmFormat3d, "*.3D"},   {cmFormatRwx, "*.RWX"},  {cmFormatPov, "*.POV"},  {cmFormatObj, "*.OBJ"},
     {cmFormatGeo, "*.GEO"}, {cmFormatVrml, "*.WRL"}, {cmFormatPlg, "*.PLG"},  {cmFormat3ds, "*.ASC"},
-    {cmFormatGor, "*.GOR"}, {cmFormatJava, "*.JAV"}, {cmFormatOpenGl, "*.c"},
+    {cmFormatGor, "*.GOR"}, {cmFormatJava, "*.JAV"}, {cmFormatOpenGl, "*.c"}, {cmFormatWavefront, "*.OBJ"},
+    {cmFormatStl, "*.STL"},
 };
 
 // Formats that have no reader: Load refuses them before any dialog opens.

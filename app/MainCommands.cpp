@@ -125,7 +125,7 @@ bool MainWindow::HandleCommand(Event& event) {
         ChooseTool(command);
         return true;
     }
-    if (command >= cmFormat3d && command <= cmFormatOpenGl) {
+    if (command >= cmFormat3d && command <= cmFormatStl) {
         AppState.CurrentFormat = command;
         return true;
     }

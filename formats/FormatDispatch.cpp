@@ -10,17 +10,20 @@
 #include "formats/PlgWriter.h"
 #include "formats/PovWriter.h"
 #include "formats/RenderWareFile.h"
+#include "formats/StlFile.h"
 #include "formats/VrmlWriter.h"
+#include "formats/WavefrontFile.h"
 #include "host/BuildConfig.h"
 
 bool FormatHasWriter(uint16_t code) {
     if (code == kFormatJava || code == kFormatOpenGl) return build::kHasCodeExporters;
+    if (code == kFormatWavefront || code == kFormatStl) return true;
     return code >= kFormatNative && code <= kFormatGor;
 }
 
 bool FormatHasReader(uint16_t code) {
     return code == kFormatNative || code == kFormatRwx || code == kFormatObj || code == kFormatGeo ||
-           code == kFormatGor;
+           code == kFormatGor || code == kFormatWavefront || code == kFormatStl;
 }
 
 void SaveInFormat(uint16_t code, const std::string& fileName, Model& model) {
@@ -49,6 +52,10 @@ void SaveInFormat(uint16_t code, const std::string& fileName, Model& model) {
         case kFormatOpenGl:
             if constexpr (build::kHasCodeExporters) SaveOpenGLFile(fileName, model);
             return;
+        case kFormatWavefront:
+            return SaveWavefrontFile(fileName, model);
+        case kFormatStl:
+            return SaveStlFile(fileName, model);
     }
 }
 
@@ -112,10 +119,15 @@ void LoadInFormat(uint16_t code, const std::string& fileName, bool append, Model
         case kFormatRwx:
             return LoadRwxFile(fileName, model);
         case kFormatObj:
+            if (IsPlainlyWavefront(fileName)) return LoadWavefrontFile(fileName, false, model);
             return LoadObjFile(fileName, model);
         case kFormatGeo:
             return LoadGeoFile(fileName, model);
         case kFormatGor:
             return LoadGorFile(fileName, append, model);
+        case kFormatWavefront:
+            return LoadWavefrontFile(fileName, append, model);
+        case kFormatStl:
+            return LoadStlFile(fileName, append, model);
     }
 }

@@ -186,7 +186,7 @@ TEST_F(ExecutorFiles, SavedObjectLoadsBackAndAppends) {
 }
 
 TEST_F(ExecutorFiles, EveryFormatWritesAndTheReadableOnesReadBack) {
-    const uint16_t codes[] = {1279, 1280, 1281, 1282, 1283, 1284, 1285, 1286, 1287, 1289, 1290};
+    const uint16_t codes[] = {1279, 1280, 1281, 1282, 1283, 1284, 1285, 1286, 1287, 1289, 1290, 1291, 1292};
     for (uint16_t code : codes) {
         SCOPED_TRACE(code);
         ExecuteCommand(7164, 0, *front);
@@ -214,8 +214,8 @@ TEST_F(ExecutorFiles, EveryFormatWritesAndTheReadableOnesReadBack) {
 
 TEST_F(ExecutorFiles, LoadTooLargeForTheModelLeavesTheOldObject) {
     // A cube moved far away with more joins than the model has room for (the native file its
-    // own 60, the OBJ file 18): the vertices fit and are read first, the joins
-    // do not.
+    // own 60, the OBJ file 18, the Wavefront file 14): the vertices fit and are read first, the
+    // joins do not.
     Model big(100, 100, 100);
     MakeBox(big, 100, 100, 100, 120, 110, 110, pfClosed);
     for (int i = 0; big.JoinCount < 60; ++i) big.AddJoin(uint16_t(i % 8), uint16_t((i + 1) % 8));
@@ -225,6 +225,8 @@ TEST_F(ExecutorFiles, LoadTooLargeForTheModelLeavesTheOldObject) {
     } cases[] = {
         {"load", 401, 1279, 40},
         {"append in a format that replaces", 402, 1282, 15},
+        {"Wavefront load", 401, 1291, 13},
+        {"Wavefront load through the OBJ entry", 401, 1282, 13},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -51,9 +51,10 @@ TEST_F(FileCommandsTest, LoadOpensTheDialogOfTheFormatOrRefusesFormatsWithoutRea
         uint16_t format;
         const char* mask;  // null: refused
     };
-    const Case cases[] = {{cmFormat3d, "*.3D"},   {cmFormatRwx, "*.RWX"},  {cmFormatObj, "*.OBJ"},
-                          {cmFormatGeo, "*.GEO"}, {cmFormatGor, "*.GOR"},  {cmFormat3ds, "*.ASC"},
-                          {cmFormatPov, nullptr}, {cmFormatVrml, nullptr}, {cmFormatPlg, nullptr}};
+    const Case cases[] = {{cmFormat3d, "*.3D"},         {cmFormatRwx, "*.RWX"},  {cmFormatObj, "*.OBJ"},
+                          {cmFormatGeo, "*.GEO"},       {cmFormatGor, "*.GOR"},  {cmFormat3ds, "*.ASC"},
+                          {cmFormatPov, nullptr},       {cmFormatVrml, nullptr}, {cmFormatPlg, nullptr},
+                          {cmFormatWavefront, "*.OBJ"}, {cmFormatStl, "*.STL"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format);
         AppState.CurrentFormat = c.format;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -177,9 +178,14 @@ TEST_P(MainProgram, FileMenuCascadesIntoTheFormatsOfTheBuild) {
     ASSERT_EQ(loadItem.submenu, &FormatMenu);
     Rect formats = FormatMenu.bounds;
     if (Lite()) {
-        // vorlin-lite has no JAVA and OPENGL entries, the last two; it is measured without them.
+        // vorlin-lite has no JAVA and OPENGL entries; it is measured without them.
+        std::vector<MenuItem> items;
+        for (int i = 0; i < FormatMenu.count; ++i) {
+            const uint16_t command = FormatMenu.items[i].command;
+            if (command != cmFormatJava && command != cmFormatOpenGl) items.push_back(FormatMenu.items[i]);
+        }
         Menu lite;
-        lite.Init(0, 0, FormatMenu.items, FormatMenu.count - 2, FormatMenu.margin, 0);
+        lite.Init(0, 0, items.data(), static_cast<int>(items.size()), FormatMenu.margin, 0);
         formats = lite.bounds;
     }
     MoveTo(formats, file.x2 + 1, file.y1 + loadItem.offset + FileMenu.margin);
@@ -195,6 +201,68 @@ TEST_P(MainProgram, FileMenuCascadesIntoTheFormatsOfTheBuild) {
     EXPECT_EQ(result.standardOutput, std::string(kFarewellLine) + "\n");
     EXPECT_EQ(result.standardError, "");
     ExpectPictureMatches("formats.png", Lite() ? "format_menu_lite" : "format_menu", formats);
+}
+
+// Loads a Wavefront file through File, Load.., "WOBJ" and its file box, and saves it through
+// File, Save as.., "STL": the STL file holds the square's two triangles, Z up.
+TEST_P(MainProgram, LoadsWavefrontAndSavesStlThroughTheFormatMenu) {
+    std::ofstream(dir_ + "/square.obj") << "v 0 0 0\nv 10 0 0\nv 10 20 0\nv 0 20 0\nf 1 2 3 4\n";
+    const Rect notice = CentredInViewArea(Rect{0, 0, 500, 390});
+    const std::string noticeOk = Point(notice.x2 - 45 + 20, notice.y2 - 25 + 10);
+    const MenuItem& fileItem = MainMenuBar.items[1];
+    const Rect bar = MainMenuBar.bounds;
+    Rect file = FileMenu.bounds;
+    MoveTo(file, bar.x1 + fileItem.offset + MainMenuBar.margin, bar.y2 + 1);
+    // The format list of this build (vorlin-lite has no JAVA and OPENGL).
+    std::vector<MenuItem> items;
+    for (int i = 0; i < FormatMenu.count; ++i) {
+        const uint16_t command = FormatMenu.items[i].command;
+        if (!Lite() || (command != cmFormatJava && command != cmFormatOpenGl))
+            items.push_back(FormatMenu.items[i]);
+    }
+    Menu formats;
+    formats.Init(0, 0, items.data(), static_cast<int>(items.size()), FormatMenu.margin, 0);
+    // Opens the File menu, moves onto its item and clicks the format in the list beside it.
+    auto choose = [&](int fileIndex, uint16_t format) {
+        const MenuItem& item = FileMenu.items[fileIndex];
+        const int itemY = file.y1 + FileMenu.margin + item.offset + kItemHeight / 2;
+        const int listY = file.y1 + item.offset + FileMenu.margin;
+        int formatY = 0;
+        for (int i = 0; i < formats.count; ++i) {
+            if (formats.items[i].command == format)
+                formatY = listY + formats.margin + formats.items[i].offset + kItemHeight / 2;
+        }
+        return std::vector<std::string>{"click " + Point(fileItem.offset + 8, 10), "wait 100",
+                                        "move " + Point(file.x1 + 20, itemY),      "wait 200",
+                                        "move " + Point(file.x2 + 15, formatY),    "wait 100",
+                                        "click " + Point(file.x2 + 15, formatY),   "wait 200"};
+    };
+    std::vector<std::string> lines = {"wait 200", "click " + noticeOk, "wait 100"};
+    for (const std::string& line : choose(1, cmFormatWavefront)) lines.push_back(line);
+    // The file box lists the directory's "*.OBJ" files; a double click on the first loads it.
+    const Rect box = CentredInViewArea(Rect{0, 0, 300, 252});
+    lines.insert(lines.end(),
+                 {"shot load.png", "doubleclick " + Point(box.x1 + 30, box.y2 - 168 + 12), "wait 200"});
+    for (const std::string& line : choose(3, cmFormatStl)) lines.push_back(line);
+    // Alt+N goes to the name line, whose text the name typed replaces.
+    lines.insert(lines.end(), {"key alt+n", "type " + dir_ + "/square.stl", "shot save.png", "key enter",
+                               "wait 200", "key alt+f4", "key enter"});
+    std::string script;
+    for (const std::string& line : lines) script += line + "\n";
+    const ProgramResult result = Run(script);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.standardError, "");
+    // The file box upper-cases the name it is given.
+    const std::vector<uint8_t> stl = ReadBytes(dir_ + "/SQUARE.STL");
+    ASSERT_EQ(stl.size(), 84u + 2 * 50) << "the square as two triangles";
+    for (int t = 0; t < 2; ++t) {
+        for (int k = 0; k < 3; ++k) {
+            float p[3];
+            std::memcpy(p, stl.data() + 84 + 50 * t + 12 + 12 * k, sizeof p);
+            EXPECT_EQ(p[1], 0) << "the Wavefront file's Z is STL's Y";
+            EXPECT_TRUE(p[2] == 0 || p[2] == 20) << "the Wavefront file's Y (up) is STL's Z (up)";
+        }
+    }
 }
 
 TEST_P(MainProgram, CancelLeavesTheProgramRunningUntilExitIsConfirmed) {

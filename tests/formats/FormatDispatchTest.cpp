@@ -29,6 +29,8 @@ TEST_F(FormatDispatchTest, EachCodeWritesItsFormatAndTheReadableOnesReadBack) {
         {kFormatGor, "1\r\n", true},
         {kFormatJava, "super(3,1);", false},
         {kFormatOpenGl, "//opengl exporter v0.1", false},
+        {kFormatWavefront, "# Vorlin 2.45, Wavefront OBJ", true},
+        {kFormatStl, "Vorlin 2.45 binary STL", true},
     };
     for (const auto& format : formats) {
         ResetModelState();
@@ -58,7 +60,8 @@ TEST_F(FormatDispatchTest, AppendAddsInEveryFormatWithAReader) {
     model_->AddVertex(Point(10, 0, 0));
     model_->AddVertex(Point(0, 10, 0));
     model_->AddTriangle(0, 1, 2, pfKeepOrder);
-    for (uint16_t code : {kFormatNative, kFormatRwx, kFormatObj, kFormatGeo, kFormatGor}) {
+    for (uint16_t code :
+         {kFormatNative, kFormatRwx, kFormatObj, kFormatGeo, kFormatGor, kFormatWavefront, kFormatStl}) {
         SCOPED_TRACE(code);
         const std::string path = PathOf("part." + std::to_string(code));
         SaveInFormat(code, path, *model_);

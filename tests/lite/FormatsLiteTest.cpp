@@ -11,6 +11,8 @@
 #include "formats/NativeFile.h"
 #include "formats/OpenGlWriter.h"
 #include "formats/RenderWareFile.h"
+#include "formats/StlFile.h"
+#include "formats/WavefrontFile.h"
 #include "host/BuildConfig.h"
 #include "model/Model.h"
 
@@ -72,6 +74,41 @@ TEST_F(FormatsLiteTest, CodeWritersAreLeftOut) {
     SaveOpenGLFile(PathOf("m.c"), model_);
     EXPECT_FALSE(std::filesystem::exists(PathOf("m.jav")));
     EXPECT_FALSE(std::filesystem::exists(PathOf("m.c")));
+}
+
+}  // namespace
+
+namespace {
+
+// A Wavefront file of all the lite build's vertices reads back exactly in the software
+// arithmetic; one vertex more is too large for it and stops for the roll-back.
+TEST_F(FormatsLiteTest, WavefrontAndStlKeepTheLiteCapacities) {
+    std::string text;
+    for (int i = 0; i <= build::kVertexCapacity; ++i) {
+        text += "v " + std::to_string(i * 0.25) + " " + std::to_string(-i) + " 0.125\n";
+        if (i == build::kVertexCapacity - 1) std::ofstream(PathOf("full.obj"), std::ios::binary) << text;
+    }
+    std::ofstream(PathOf("over.obj"), std::ios::binary) << text;
+    LoadWavefrontFile(PathOf("full.obj"), false, model_);
+    EXPECT_EQ(ModelError, 0);
+    ASSERT_EQ(model_.VertexCount, build::kVertexCapacity);
+    EXPECT_EQ(model_.Vertices[2899].Position.x.ToDouble(), 2899 * 0.25);
+    EXPECT_EQ(model_.Vertices[2899].Position.y.ToDouble(), 2899) << "Y up in the file, down in the model";
+    EXPECT_EQ(model_.Vertices[2899].Position.z.ToDouble(), -0.125);
+    Model other(build::kVertexCapacity, build::kJoinCapacity, build::kPolygonCapacity);
+    LoadWavefrontFile(PathOf("over.obj"), false, other);
+    EXPECT_EQ(ModelError, meVerticesFull);
+    ModelError = 0;
+
+    // STL: a strip of triangles over those vertices, saved and read back welded.
+    for (int i = 0; i + 2 < 200; ++i) model_.AddTriangle(i, i + 1, i + 2, pfKeepOrder);
+    SaveStlFile(PathOf("strip.stl"), model_);
+    ASSERT_EQ(ModelError, 0);
+    Model strip(build::kVertexCapacity, build::kJoinCapacity, build::kPolygonCapacity);
+    LoadStlFile(PathOf("strip.stl"), false, strip);
+    EXPECT_EQ(ModelError, 0);
+    EXPECT_EQ(strip.VertexCount, 200);
+    EXPECT_EQ(strip.TriangleCount(), 198);
 }
 
 }  // namespace
