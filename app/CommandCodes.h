@@ -66,6 +66,7 @@ inline constexpr uint16_t cmFormat3ds = 1286;
 inline constexpr uint16_t cmFormatGor = 1287;
 inline constexpr uint16_t cmFormatJava = 1289;
 inline constexpr uint16_t cmFormatOpenGl = 1290;
+inline constexpr uint16_t cmFormatGltf = 1293;  // glTF 2.0 (.glb, .gltf), after the original range
 
 // Tools: 6140 + the tool number 0 (Select) to 11 (Text).
 inline constexpr int kToolCount = 12;

@@ -18,9 +18,10 @@ struct FormatMaskEntry {
     std::string_view mask;
 };
 constexpr FormatMaskEntry kFormatMasks[] = {
-    {cmFormat3d, "*.3D"},   {cmFormatRwx, "*.RWX"},  {cmFormatPov, "*.POV"},  {cmFormatObj, "*.OBJ"},
-    {cmFormatGeo, "*.GEO"}, {cmFormatVrml, "*.WRL"}, {cmFormatPlg, "*.PLG"},  {cmFormat3ds, "*.ASC"},
-    {cmFormatGor, "*.GOR"}, {cmFormatJava, "*.JAV"}, {cmFormatOpenGl, "*.c"},
+    {cmFormat3d, "*.3D"},    {cmFormatRwx, "*.RWX"},  {cmFormatPov, "*.POV"},
+    {cmFormatObj, "*.OBJ"},  {cmFormatGeo, "*.GEO"},  {cmFormatVrml, "*.WRL"},
+    {cmFormatPlg, "*.PLG"},  {cmFormat3ds, "*.ASC"},  {cmFormatGor, "*.GOR"},
+    {cmFormatJava, "*.JAV"}, {cmFormatOpenGl, "*.c"}, {cmFormatGltf, "*.GL*"},  // .glb and .gltf
 };
 
 // Formats that have no reader: Load refuses them before any dialog opens.

@@ -39,7 +39,7 @@ const MenuItem kFormatItems[] = {
     {"PLG", kFormatItemFlags, cmFormatPlg},       {"GEO", kFormatItemFlags, cmFormatGeo},
     {"VRML", kFormatItemFlags, cmFormatVrml},     {"3ds", kFormatItemFlags, cmFormat3ds},
     {"GOR", kFormatItemFlags, cmFormatGor},       {"JAVA", kFormatItemFlags, cmFormatJava},
-    {"OPENGL", kFormatItemFlags, cmFormatOpenGl},
+    {"OPENGL", kFormatItemFlags, cmFormatOpenGl}, {"GLTF", kFormatItemFlags, cmFormatGltf},
 };
 MenuItem formatItems[std::size(kFormatItems)];
 

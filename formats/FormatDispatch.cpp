@@ -2,6 +2,7 @@
 
 #include "formats/AsciiMeshWriter.h"
 #include "formats/GeoFile.h"
+#include "formats/GltfFile.h"
 #include "formats/GorFile.h"
 #include "formats/JavaWriter.h"
 #include "formats/NativeFile.h"
@@ -15,12 +16,13 @@
 
 bool FormatHasWriter(uint16_t code) {
     if (code == kFormatJava || code == kFormatOpenGl) return build::kHasCodeExporters;
+    if (code == kFormatGltf) return true;
     return code >= kFormatNative && code <= kFormatGor;
 }
 
 bool FormatHasReader(uint16_t code) {
     return code == kFormatNative || code == kFormatRwx || code == kFormatObj || code == kFormatGeo ||
-           code == kFormatGor;
+           code == kFormatGor || code == kFormatGltf;
 }
 
 void SaveInFormat(uint16_t code, const std::string& fileName, Model& model) {
@@ -49,6 +51,8 @@ void SaveInFormat(uint16_t code, const std::string& fileName, Model& model) {
         case kFormatOpenGl:
             if constexpr (build::kHasCodeExporters) SaveOpenGLFile(fileName, model);
             return;
+        case kFormatGltf:
+            return SaveGltfFile(fileName, model);
     }
 }
 
@@ -64,5 +68,7 @@ void LoadInFormat(uint16_t code, const std::string& fileName, bool append, Model
             return LoadGeoFile(fileName, model);
         case kFormatGor:
             return LoadGorFile(fileName, append, model);
+        case kFormatGltf:
+            return LoadGltfFile(fileName, append, model);
     }
 }
