@@ -329,10 +329,11 @@ std::string GltfBuilder::Document(const std::string& bufferUri, std::vector<uint
     for (int k = 0; k < 3; ++k) {
         if (parts[k]->empty()) continue;
         viewNumber[k] = static_cast<int>(views.size());
-        views.push_back({{"buffer", 0},
-                         {"byteOffset", binary.size()},
-                         {"byteLength", parts[k]->size()},
-                         {"target", targets[k]}});
+        Json view = {{"buffer", 0}, {"byteOffset", binary.size()}, {"byteLength", parts[k]->size()}};
+        // Vertex attributes that share a view must say their stride; indices must not.
+        if (targets[k] == 34962) view["byteStride"] = 3 * sizeof(float);
+        view["target"] = targets[k];
+        views.push_back(view);
         binary.insert(binary.end(), parts[k]->begin(), parts[k]->end());
     }
     for (Json& accessor : accessors) accessor["bufferView"] = viewNumber[accessor["bufferView"].get<int>()];
