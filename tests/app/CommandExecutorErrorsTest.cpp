@@ -225,6 +225,8 @@ TEST_F(ExecutorFiles, LoadTooLargeForTheModelLeavesTheOldObject) {
     } cases[] = {
         {"load", 401, 1279, 40},
         {"append in a format that replaces", 402, 1282, 15},
+        {"glTF load", 401, 1293, 17},  // its 18 triangle edges
+        {"glTF append", 402, 1293, 25},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

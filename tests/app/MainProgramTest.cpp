@@ -177,9 +177,14 @@ TEST_P(MainProgram, FileMenuCascadesIntoTheFormatsOfTheBuild) {
     ASSERT_EQ(loadItem.submenu, &FormatMenu);
     Rect formats = FormatMenu.bounds;
     if (Lite()) {
-        // vorlin-lite has no JAVA and OPENGL entries, the last two; it is measured without them.
+        // vorlin-lite has no JAVA and OPENGL entries; it is measured without them.
+        std::vector<MenuItem> items;
+        for (int i = 0; i < FormatMenu.count; ++i) {
+            const std::string text(FormatMenu.items[i].text);
+            if (text != "JAVA" && text != "OPENGL") items.push_back(FormatMenu.items[i]);
+        }
         Menu lite;
-        lite.Init(0, 0, FormatMenu.items, FormatMenu.count - 2, FormatMenu.margin, 0);
+        lite.Init(0, 0, items.data(), static_cast<int>(items.size()), FormatMenu.margin, 0);
         formats = lite.bounds;
     }
     MoveTo(formats, file.x2 + 1, file.y1 + loadItem.offset + FileMenu.margin);
