@@ -37,6 +37,7 @@ constexpr int64_t kMaxJsonBytes = int64_t{16} << 20;
 constexpr int kMaxJsonDepth = 64;
 constexpr int kMaxNodeDepth = 64;
 constexpr int kMaxNodeVisits = 1 << 16;
+constexpr size_t kMaxInstances = size_t{1} << 18;       // placements of primitives
 constexpr int64_t kMaxElementReads = int64_t{1} << 25;  // indices (or vertices) of all primitives
 constexpr uint64_t kMaxCount = uint64_t{1} << 32;
 
@@ -376,6 +377,7 @@ class GltfDocument {
     std::vector<bool> bufferLoaded_;
     int64_t bufferBytes_ = 0;
     std::unordered_map<const Json*, size_t> primitiveIndex_;
+    std::unordered_set<uint64_t> checkedPositions_;  // accessors whose positions are all finite
     int nodeVisits_ = 0;
     int64_t elementReads_ = 0;
 };
@@ -530,16 +532,20 @@ size_t GltfDocument::PrimitiveFor(const Json& primitive) {
     if (attributes == nullptr) Refuse();
     const Json* position = Member(*attributes, "POSITION");
     if (position == nullptr) Refuse();
-    info.positions = Accessor(Unsigned(*position, kMaxCount), 3, false);
+    const uint64_t positionAccessor = Unsigned(*position, kMaxCount);
+    info.positions = Accessor(positionAccessor, 3, false);
     if (const Json* indices = Member(primitive, "indices")) {
         info.indexed = true;
         info.indices = Accessor(Unsigned(*indices, kMaxCount), 1, true);
     }
     elementReads_ += int64_t(info.ElementCount());
     if (elementReads_ > kMaxElementReads) Refuse();
-    for (uint64_t i = 0; i < info.positions.count; ++i) {
-        const GltfPoint p = info.positions.Position(i);
-        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) Refuse();
+    // Each accessor is looked at once, however many primitives share it.
+    if (checkedPositions_.insert(positionAccessor).second) {
+        for (uint64_t i = 0; i < info.positions.count; ++i) {
+            const GltfPoint p = info.positions.Position(i);
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) Refuse();
+        }
     }
     if (info.indexed) {
         for (uint64_t i = 0; i < info.indices.count; ++i) {
@@ -560,7 +566,7 @@ void GltfDocument::AddMesh(uint64_t index, const Matrix& world) {
         const size_t info = PrimitiveFor(primitive);
         // Each placement of a primitive is read again, which the budget counts as well.
         elementReads_ += int64_t(primitives[info].ElementCount());
-        if (elementReads_ > kMaxElementReads) Refuse();
+        if (elementReads_ > kMaxElementReads || instances.size() >= kMaxInstances) Refuse();
         instances.push_back(Instance{info, world});
     }
 }
@@ -640,7 +646,9 @@ class ModelFiller {
     void Triangle(uint16_t a, uint16_t b, uint16_t c, uint16_t flags, bool reverse);
 
     Model& model_;
-    std::vector<int32_t> local_;  // the primitive's vertices -> model vertices, -1 before the first use
+    // The primitive's vertices already used -> model vertices. A map, because a primitive may
+    // use a few of a great many positions.
+    std::unordered_map<uint32_t, uint16_t> local_;
     std::unordered_map<PositionKey, uint16_t, PositionHash> welded_;
     std::unordered_set<uint32_t> edges_;
 };
@@ -649,8 +657,8 @@ class ModelFiller {
 // welded with an earlier vertex of the file at the same position.
 bool ModelFiller::Vertex(const PrimitiveInfo& primitive, const Matrix& world, uint32_t element,
                          uint16_t& vertex) {
-    if (local_[element] >= 0) {
-        vertex = static_cast<uint16_t>(local_[element]);
+    if (auto known = local_.find(element); known != local_.end()) {
+        vertex = known->second;
         return true;
     }
     const GltfPoint p = primitive.positions.Position(element);
@@ -675,7 +683,7 @@ bool ModelFiller::Vertex(const PrimitiveInfo& primitive, const Matrix& world, ui
         vertex = static_cast<uint16_t>(model_.VertexCount - 1);
         welded_.emplace(key, vertex);
     }
-    local_[element] = vertex;
+    local_.emplace(element, vertex);
     return true;
 }
 
@@ -697,7 +705,7 @@ void ModelFiller::Triangle(uint16_t a, uint16_t b, uint16_t c, uint16_t flags, b
 }
 
 bool ModelFiller::Add(const PrimitiveInfo& primitive, const Matrix& world) {
-    local_.assign(primitive.positions.count, -1);
+    local_.clear();
     CurrentAttribute = primitive.attribute;
     const bool reverse = Determinant3(world) >= 0;
     const uint64_t n = primitive.ElementCount();
