@@ -15,7 +15,7 @@ top=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cd "$top"
 jobs=$(nproc 2>/dev/null || echo 2)
 
-BASE_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev)
+BASE_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev nlohmann-json3-dev)
 TEST_PACKAGES=(libgtest-dev googletest)
 BENCH_PACKAGES=(libbenchmark-dev)
 FUZZ_PACKAGES=(clang libclang-rt-dev)

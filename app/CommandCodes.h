@@ -72,6 +72,7 @@ inline constexpr uint16_t cmFormatOpenGl = 1290;
 // The interchange formats of other software, after the system's own.
 inline constexpr uint16_t cmFormatWavefront = 1291;  // "WOBJ"
 inline constexpr uint16_t cmFormatStl = 1292;        // "STL"
+inline constexpr uint16_t cmFormatGltf = 1293;       // "GLTF", glTF 2.0 (.glb, .gltf)
 
 // Tools: 6140 + the tool number 0 (Select) to 11 (Text).
 inline constexpr int kToolCount = 12;

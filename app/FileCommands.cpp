@@ -24,7 +24,7 @@ constexpr FormatMaskEntry kFormatMasks[] = {
     {cmFormat3d, "*.3D"},   {cmFormatRwx, "*.RWX"},  {cmFormatPov, "*.POV"},  {cmFormatObj, "*.OBJ"},
     {cmFormatGeo, "*.GEO"}, {cmFormatVrml, "*.WRL"}, {cmFormatPlg, "*.PLG"},  {cmFormat3ds, "*.ASC"},
     {cmFormatGor, "*.GOR"}, {cmFormatJava, "*.JAV"}, {cmFormatOpenGl, "*.c"}, {cmFormatWavefront, "*.OBJ"},
-    {cmFormatStl, "*.STL"},
+    {cmFormatStl, "*.STL"}, {cmFormatGltf, "*.GL*"},  // .glb and .gltf
 };
 
 // Formats that have no reader: Load refuses them before any dialog opens.

@@ -129,6 +129,10 @@ bool MainWindow::HandleCommand(Event& event) {
         AppState.CurrentFormat = command;
         return true;
     }
+    if (command == cmFormatGltf) {
+        AppState.CurrentFormat = command;
+        return true;
+    }
     if (command >= cmFirstModelCommand && command <= cmLastModelCommand) {
         // Commands from the menus and keys act in the Side view's context.
         if (command == cmCopy) {

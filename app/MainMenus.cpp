@@ -40,7 +40,7 @@ const MenuItem kFormatItems[] = {
     {"VRML", kFormatItemFlags, cmFormatVrml},     {"3ds", kFormatItemFlags, cmFormat3ds},
     {"GOR", kFormatItemFlags, cmFormatGor},       {"JAVA", kFormatItemFlags, cmFormatJava},
     {"OPENGL", kFormatItemFlags, cmFormatOpenGl}, {"WOBJ", kFormatItemFlags, cmFormatWavefront},
-    {"STL", kFormatItemFlags, cmFormatStl},
+    {"STL", kFormatItemFlags, cmFormatStl},       {"GLTF", kFormatItemFlags, cmFormatGltf},
 };
 MenuItem formatItems[std::size(kFormatItems)];
 

@@ -40,6 +40,7 @@ constexpr ExtensionEntry kExtensions[] = {
     {".plg", kFormatPlg, kFormatPlg},      {".asc", kFormatAscii, kFormatAscii},
     {".gor", kFormatGor, kFormatGor},      {".jav", kFormatJava, kFormatJava},
     {".c", kFormatOpenGl, kFormatOpenGl},  {".stl", kFormatStl, kFormatStl},
+    {".glb", kFormatGltf, kFormatGltf},    {".gltf", kFormatGltf, kFormatGltf},
 };
 
 // The names of --from and --to: the format menu's, in any case.
@@ -62,6 +63,7 @@ constexpr NameEntry kNames[] = {
     {"opengl", kFormatOpenGl, "OpenGL C code (.c), write only"},
     {"wobj", kFormatWavefront, "Wavefront OBJ with its MTL file (.obj)"},
     {"stl", kFormatStl, "STL, binary written, binary or ASCII read (.stl)"},
+    {"gltf", kFormatGltf, "glTF 2.0, binary (.glb) or one JSON text (.gltf)"},
 };
 
 std::string Lowered(std::string_view text) {
@@ -128,8 +130,8 @@ void WriteHelp(std::ostream& out) {
     for (const NameEntry& entry : kNames) {
         out << "  " << entry.name << std::string(8 - entry.name.size(), ' ') << entry.description << "\n";
     }
-    out << "\nExtensions: .3d .rwx .pov .obj .geo .wrl .plg .asc .gor .jav .c .stl; an .obj is read\n"
-           "as either OBJ kind and written as Wavefront (wobj).\n";
+    out << "\nExtensions: .3d .rwx .pov .obj .geo .wrl .plg .asc .gor .jav .c .stl .glb .gltf; an .obj\n"
+           "is read as either OBJ kind and written as Wavefront (wobj).\n";
 }
 
 // A message for the command line, or "" when it was understood.

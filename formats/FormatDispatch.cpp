@@ -2,6 +2,7 @@
 
 #include "formats/AsciiMeshWriter.h"
 #include "formats/GeoFile.h"
+#include "formats/GltfFile.h"
 #include "formats/GorFile.h"
 #include "formats/JavaWriter.h"
 #include "formats/NativeFile.h"
@@ -17,13 +18,13 @@
 
 bool FormatHasWriter(uint16_t code) {
     if (code == kFormatJava || code == kFormatOpenGl) return build::kHasCodeExporters;
-    if (code == kFormatWavefront || code == kFormatStl) return true;
+    if (code == kFormatWavefront || code == kFormatStl || code == kFormatGltf) return true;
     return code >= kFormatNative && code <= kFormatGor;
 }
 
 bool FormatHasReader(uint16_t code) {
     return code == kFormatNative || code == kFormatRwx || code == kFormatObj || code == kFormatGeo ||
-           code == kFormatGor || code == kFormatWavefront || code == kFormatStl;
+           code == kFormatGor || code == kFormatWavefront || code == kFormatStl || code == kFormatGltf;
 }
 
 void SaveInFormat(uint16_t code, const std::string& fileName, Model& model) {
@@ -56,6 +57,8 @@ void SaveInFormat(uint16_t code, const std::string& fileName, Model& model) {
             return SaveWavefrontFile(fileName, model);
         case kFormatStl:
             return SaveStlFile(fileName, model);
+        case kFormatGltf:
+            return SaveGltfFile(fileName, model);
     }
 }
 
@@ -129,5 +132,7 @@ void LoadInFormat(uint16_t code, const std::string& fileName, bool append, Model
             return LoadWavefrontFile(fileName, append, model);
         case kFormatStl:
             return LoadStlFile(fileName, append, model);
+        case kFormatGltf:
+            return LoadGltfFile(fileName, append, model);
     }
 }

@@ -21,10 +21,11 @@ inline constexpr uint16_t kFormatOpenGl = 1290;  // "OPENGL", not in vorlin-lite
 // The interchange formats of other software (formats/WavefrontFile.h, formats/StlFile.h).
 inline constexpr uint16_t kFormatWavefront = 1291;  // "WOBJ", Wavefront OBJ with its MTL file
 inline constexpr uint16_t kFormatStl = 1292;        // "STL", binary out, binary or ASCII in
+inline constexpr uint16_t kFormatGltf = 1293;       // "GLTF": glTF 2.0, .glb (or .gltf) in and out
 
 // True for the codes that have a writer in this build.
 bool FormatHasWriter(uint16_t code);
-// True for the codes whose files can be read: "3d", "RWX", "OBJ", "GEO", "GOR", "WOBJ", "STL".
+// True for the codes whose files can be read: "3d", "RWX", "OBJ", "GEO", "GOR", "WOBJ", "STL", "GLTF".
 bool FormatHasReader(uint16_t code);
 
 // Writes the model in the format (Java and OpenGL sort its polygons by attribute first). An

@@ -223,10 +223,10 @@ TEST_F(ExecutorFiles, LoadTooLargeForTheModelLeavesTheOldObject) {
         const char* name;
         uint16_t code, format, joinCapacity;
     } cases[] = {
-        {"load", 401, 1279, 40},
-        {"append in a format that replaces", 402, 1282, 15},
-        {"Wavefront load", 401, 1291, 13},
-        {"Wavefront load through the OBJ entry", 401, 1282, 13},
+        {"load", 401, 1279, 40},           {"append in a format that replaces", 402, 1282, 15},
+        {"Wavefront load", 401, 1291, 13}, {"Wavefront load through the OBJ entry", 401, 1282, 13},
+        {"glTF load", 401, 1293, 17},  // its 18 triangle edges
+        {"glTF append", 402, 1293, 25},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -154,7 +154,7 @@ TEST(ShippedHelp, ExplainsTheMenusFormatsModesAndGestures) {
         "Rotate", "Deform", "Connect", "Copies", "Poly>", "Surface Attributes", "Abs. Colour", "OutLined",
         "Smooth Shaded", "Apply All", "Dismis", "colour editor",
         // formats
-        "3d", "RWX", "OBJ", "GEO", "GOR", "3ds", "JAVA", "OPENGL", "POV", "VRML", "PLG",
+        "3d", "RWX", "OBJ", "GEO", "GOR", "3ds", "JAVA", "OPENGL", "POV", "VRML", "PLG", "GLTF", "glTF 2.0",
         // display modes
         "Dots", "Lines", "Hidden lines", "Flat shaded", "Smooth shaded", "By Attribute",
         // gestures

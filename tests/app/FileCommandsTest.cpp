@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "host/Disk.h"
@@ -54,7 +55,7 @@ TEST_F(FileCommandsTest, LoadOpensTheDialogOfTheFormatOrRefusesFormatsWithoutRea
     const Case cases[] = {{cmFormat3d, "*.3D"},         {cmFormatRwx, "*.RWX"},  {cmFormatObj, "*.OBJ"},
                           {cmFormatGeo, "*.GEO"},       {cmFormatGor, "*.GOR"},  {cmFormat3ds, "*.ASC"},
                           {cmFormatPov, nullptr},       {cmFormatVrml, nullptr}, {cmFormatPlg, nullptr},
-                          {cmFormatWavefront, "*.OBJ"}, {cmFormatStl, "*.STL"}};
+                          {cmFormatWavefront, "*.OBJ"}, {cmFormatStl, "*.STL"},  {cmFormatGltf, "*.GL*"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format);
         AppState.CurrentFormat = c.format;
@@ -115,6 +116,35 @@ TEST_F(FileCommandsTest, SaveWithoutANameAsksForOneAndThenSavesWithoutAsking) {
     const Rect ok = question->okButton->bounds;
     Play("click " + std::to_string(ok.x1 + 10) + " " + std::to_string(ok.y1 + 10));
     EXPECT_TRUE(host::FileExists(saved));
+}
+
+TEST_F(FileCommandsTest, GltfChosenInTheFormatListSavesAndLoadsThroughTheDialogs) {
+    ResetModelState();
+    MakeBox(*AppState.Model, Real(0), Real(0), Real(0), Real(10), Real(10), Real(10), pfClosed);
+    Send(cmFormatGltf);
+    Send(cmSaveAs);
+    FileDialog* dialog = Dialog(kIdSaveAsDialog);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->mask, "*.GL*");
+    // The dialog hands the name on in capitals: ".GLTF" still makes the text form.
+    Choose(*dialog, dir_ + "cube.gltf");
+    const std::string saved = host::ResolveExistingPath(AppState.Model->FileName);
+    ASSERT_FALSE(saved.empty()) << AppState.Model->FileName << " was not written";
+    std::ifstream in(saved, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.rfind("{\"asset\"", 0), 0u) << "a JSON text";
+    EXPECT_NE(text.find("data:application/octet-stream;base64,"), std::string::npos);
+
+    AppState.Model->VertexCount = 0;
+    AppState.Model->JoinCount = 0;
+    AppState.Model->PolygonCount = 0;
+    Send(cmLoad);
+    dialog = Dialog(kIdLoadDialog);
+    ASSERT_NE(dialog, nullptr);
+    Choose(*dialog, saved);
+    EXPECT_EQ(AppState.Model->VertexCount, 8);
+    EXPECT_EQ(AppState.Model->PolygonCount, 12);
+    EXPECT_EQ(AppState.Model->JoinCount, 18);
 }
 
 TEST_F(FileCommandsTest, LoadAndAppendOfAMissingFileSayTheFileWasNotFound) {

@@ -239,6 +239,8 @@ TEST_F(MainWindowTest, FormatCommandsChooseTheFormat) {
     EXPECT_EQ(AppState.CurrentFormat, cmFormatVrml);
     Send(cmFormatOpenGl);
     EXPECT_EQ(AppState.CurrentFormat, cmFormatOpenGl);
+    Send(cmFormatGltf);
+    EXPECT_EQ(AppState.CurrentFormat, cmFormatGltf);
 }
 
 TEST_F(MainWindowTest, NewAsksOnlyWhenTheModelHasVertices) {

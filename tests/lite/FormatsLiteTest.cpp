@@ -5,8 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <tuple>
 
+#include "formats/GltfFile.h"
 #include "formats/JavaWriter.h"
 #include "formats/NativeFile.h"
 #include "formats/OpenGlWriter.h"
@@ -34,6 +37,42 @@ class FormatsLiteTest : public ::testing::Test {
     std::filesystem::path directory_;
     Model model_{build::kVertexCapacity, build::kJoinCapacity, build::kPolygonCapacity};
 };
+
+TEST_F(FormatsLiteTest, GltfHoldsTheReducedCapacitiesAndGivesThemBack) {
+    // A strip whose edges fill the joins and loose vertices for the rest: it reads back whole;
+    // one more vertex appended to it does not fit.
+    const int triangles = (build::kJoinCapacity - 1) / 2;
+    for (int i = 0; i < triangles + 2; ++i)
+        model_.AddVertex(Vector3{Real48(i * 0.75L), Real48(i % 2), Real48(-i % 5)});
+    for (int i = 0; i < triangles; ++i) {
+        model_.AddTriangle(i, i + 1, i + 2, pfKeepOrder | pfSmooth);
+        model_.AddUniqueJoin(i, i + 1);
+        model_.AddUniqueJoin(i + 1, i + 2);
+        model_.AddUniqueJoin(i + 2, i);
+    }
+    while (model_.VertexCount < model_.VertexCapacity)
+        model_.AddVertex(Vector3{Real48(model_.VertexCount), Real48(1), Real48(2)});
+    SaveGltfFile(PathOf("full.glb"), model_);
+    ASSERT_EQ(ModelError, 0);
+    Model loaded(build::kVertexCapacity, build::kJoinCapacity, build::kPolygonCapacity);
+    LoadGltfFile(PathOf("full.glb"), false, loaded);
+    ASSERT_EQ(ModelError, 0);
+    EXPECT_EQ(loaded.VertexCount, 2900);
+    EXPECT_EQ(loaded.JoinCount, 2 * triangles + 1);
+    EXPECT_EQ(loaded.PolygonCount, triangles);
+    // The reader numbers the vertices in the order the triangles first use them.
+    std::multiset<std::tuple<double, double, double>> before, after;
+    for (int i = 0; i < 2900; ++i) {
+        const Vector3& a = model_.Vertices[i].Position;
+        const Vector3& b = loaded.Vertices[i].Position;
+        before.insert({a.x.ToDouble(), a.y.ToDouble(), a.z.ToDouble()});
+        after.insert({b.x.ToDouble(), b.y.ToDouble(), b.z.ToDouble()});
+    }
+    EXPECT_EQ(after, before);
+    loaded.TakeSnapshot();
+    LoadGltfFile(PathOf("full.glb"), true, loaded);
+    EXPECT_EQ(ModelError, meVerticesFull);
+}
 
 TEST_F(FormatsLiteTest, CapacityModelRoundTripsThroughTheNativeFile) {
     ASSERT_TRUE(build::kLite);
