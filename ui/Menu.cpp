@@ -271,6 +271,12 @@ void Menu::Track(Event& event) {
         // Released away from every menu: what was highlighted on the way is not chosen.
         chosen = nullptr;
     }
+    // A menu left open by a click ends at the next press, and the release of that press belongs
+    // to the menu too: otherwise it would reach the view under the pointer, which would take the
+    // keyboard focus from the box the chosen item has just opened.
+    if (root == this && ReleasedOnce) {
+        while (MouseState.buttons != 0) MousePoll();
+    }
     event.what = 0;
     drawMode = mdFinalRepaint;
     DrawView(presenter_ != nullptr ? presenter_ : this);

@@ -252,8 +252,8 @@ TEST_P(MainProgram, LoadsWavefrontAndSavesStlThroughTheFormatMenu) {
     const ProgramResult result = Run(script);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.standardError, "");
-    // The file box upper-cases the name it is given.
-    const std::vector<uint8_t> stl = ReadBytes(dir_ + "/SQUARE.STL");
+    // The file box keeps the name as it was typed.
+    const std::vector<uint8_t> stl = ReadBytes(dir_ + "/square.stl");
     ASSERT_EQ(stl.size(), 84u + 2 * 50) << "the square as two triangles";
     for (int t = 0; t < 2; ++t) {
         for (int k = 0; k < 3; ++k) {
