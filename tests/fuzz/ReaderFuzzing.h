@@ -1,5 +1,7 @@
 // Shared by the reader fuzz targets: the input goes to a scratch file (the readers take file
 // names), the model is checked after every load, and the writers run over what was read.
+// The scratch files live in memory (tmpfs, /dev/shm, or $TMPDIR when set): the writers' safe
+// replacement syncs every file it writes, which on a disk costs milliseconds per input.
 #pragma once
 
 #include <unistd.h>
@@ -16,9 +18,16 @@
 
 namespace reader_fuzzing {
 
+// The directory of the scratch files.
+inline std::string ScratchDir() {
+    const char* tmp = std::getenv("TMPDIR");
+    if (tmp != nullptr && *tmp != 0) return tmp;
+    return ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+}
+
 // The scratch file of this process.
 inline const std::string& InputPath(const char* extension) {
-    static const std::string path = "/tmp/vorlin-fuzz-" + std::to_string(::getpid()) + extension;
+    static const std::string path = ScratchDir() + "/vorlin-fuzz-" + std::to_string(::getpid()) + extension;
     return path;
 }
 
