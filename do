@@ -18,7 +18,7 @@ top=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cd "$top"
 jobs=$(nproc 2>/dev/null || echo 2)
 
-BASE_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev)
+BASE_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev python3)
 TEST_PACKAGES=(libgtest-dev googletest)
 # The real programs the tests hand Vorlin's files to (POV-Ray, Coin3D's VRML reader, javac, OSMesa,
 # netpbm, Blender, assimp), the X server and tools of the window test, and the sources the
