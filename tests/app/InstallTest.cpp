@@ -73,7 +73,7 @@ TEST_F(InstallTest, PutsEveryFileInItsPlace) {
         {"share/icons/hicolor/64x64/apps/vorlin.png", false},
         {"share/man/man1/vorlin.1", false},
         {"share/man/man1/vorlin-lite.1", false},
-        {"share/doc/Vorlin/LICENSE", false},
+        {"share/doc/vorlin/LICENSE", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
