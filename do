@@ -24,7 +24,7 @@ TEST_PACKAGES=(libgtest-dev googletest)
 # netpbm, Blender, assimp), the X server and tools of the window test, and the sources the
 # data-file generators rebuild from. With all of them present no test skips.
 REAL_PROGRAM_PACKAGES=(povray libcoin-dev libosmesa6-dev default-jdk-headless netpbm blender
-  assimp-utils xvfb xdotool x11-apps console-setup-linux hershey-fonts-data python3 nodejs)
+  assimp-utils xvfb xdotool x11-apps python3-xlib console-setup-linux hershey-fonts-data python3 nodejs)
 # npm packages installed locally under build/node_modules (Debian's node modules are not always
 # seen by the node on the path). The tests find them through NODE_PATH and VORLIN_NODE_MODULES.
 NPM_PACKAGES=(gltf-validator)
