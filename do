@@ -16,7 +16,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cd "$top"
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${VORLIN_JOBS:-$(nproc 2>/dev/null || echo 2)}  # VORLIN_JOBS caps the parallel jobs
 
 BASE_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev python3)
 TEST_PACKAGES=(libgtest-dev googletest)
