@@ -112,10 +112,11 @@ fuzz_seeds() { # name
 
 # Runs one target until the deadline, starting it again after each finding, and sums its runs.
 fuzz_campaign() { # name deadline cpu-list
-  local name=$1 deadline=$2 cpus=$3 round=0 left runs=0 units log
+  local name=$1 deadline=$2 cpus=$3 round=0 left runs=0 units log started
   mkdir -p "build/fuzz/corpus-$name" "build/fuzz/findings-$name"
   while left=$((deadline - $(date +%s))) && [ "$left" -gt 0 ]; do
     round=$((round + 1))
+    started=$(date +%s)
     log="build/fuzz/logs/$name.$round.log"
     # shellcheck disable=SC2046
     taskset -c "$cpus" nice -n 10 "build/fuzz/bin/fuzz_$name" -max_total_time="$left" \
@@ -124,6 +125,11 @@ fuzz_campaign() { # name deadline cpu-list
     units=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
     [ -n "$units" ] || units=$(sed -n 's/^#\([0-9][0-9]*\)[[:space:]].*/\1/p' "$log" | tail -n 1)
     runs=$((runs + ${units:-0}))
+    # A target that stops within seconds (a seed that crashes) would only stop again.
+    if [ $(($(date +%s) - started)) -lt 5 ] && [ "$(($(date +%s) - deadline))" -lt 0 ]; then
+      echo "fuzz_$name stopped at once (see $log); not started again" >&2
+      break
+    fi
   done
   echo "$runs" >"build/fuzz/logs/$name.runs"
 }
