@@ -6,6 +6,9 @@
 #   ./do test            build everything with the sanitizers and run the whole test suite
 #   ./do bench [FILTER]  build the benchmarks in Release and run them
 #   ./do fuzz NAME [SECONDS]  build the libFuzzer targets with clang and run fuzz_NAME
+#   ./do fuzz-all MINUTES run every fuzz target side by side over the cores and print a table
+#   ./do install [PREFIX] build in Release and install (default PREFIX: /usr/local)
+#   ./do package         build the Debian package build/package/vorlin_*.deb (CPack)
 #   ./do format          apply .clang-format to every source file
 #
 # Each command installs the Debian packages it needs when they are missing (apt-get as root,
@@ -13,10 +16,19 @@
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cd "$top"
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${VORLIN_JOBS:-$(nproc 2>/dev/null || echo 2)}  # VORLIN_JOBS caps the parallel jobs
 
-BASE_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev nlohmann-json3-dev)
+BASE_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev nlohmann-json3-dev python3)
 TEST_PACKAGES=(libgtest-dev googletest)
+# The real programs the tests hand Vorlin's files to (POV-Ray, Coin3D's VRML reader, javac, OSMesa,
+# netpbm, Blender, assimp), the X server and tools of the window test, and the sources the
+# data-file generators rebuild from. With all of them present no test skips.
+REAL_PROGRAM_PACKAGES=(povray libcoin-dev libosmesa6-dev default-jdk-headless netpbm blender
+  assimp-utils xvfb xdotool x11-apps python3-xlib console-setup-linux hershey-fonts-data python3 nodejs)
+# npm packages installed locally under build/node_modules (Debian's node modules are not always
+# seen by the node on the path). The tests find them through NODE_PATH and VORLIN_NODE_MODULES.
+NPM_PACKAGES=(gltf-validator)
+PACKAGE_PACKAGES=(dpkg-dev file)
 BENCH_PACKAGES=(libbenchmark-dev)
 FUZZ_PACKAGES=(clang libclang-rt-dev)
 
@@ -38,8 +50,22 @@ need_packages() {
     echo "  apt-get install -y ${missing[*]}" >&2
     exit 1
   fi
+  # Wait for another apt-get (a second build beside this one) instead of failing on its lock.
+  apt+=(-o DPkg::Lock::Timeout=1800)
   DEBIAN_FRONTEND=noninteractive "${apt[@]}" update -q
   DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -q "${missing[@]}"
+}
+
+need_npm_packages() { # installs NPM_PACKAGES into build/node_modules once
+  local missing=()
+  for package in "${NPM_PACKAGES[@]}"; do
+    [ -f "build/node_modules/$package/package.json" ] || missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  command -v npm >/dev/null 2>&1 || need_packages npm
+  echo "Installing npm packages under build/: ${missing[*]}"
+  mkdir -p build
+  npm install --prefix "$top/build" --no-save --no-audit --no-fund "${missing[@]}"
 }
 
 configure() { # build-dir cmake-args...
@@ -60,17 +86,86 @@ run_program() { # program args...
     exec "$top/build/run/bin/$program" "$@"
 }
 
+# ---- fuzzing ---------------------------------------------------------------------------------
+fuzz_build() { # targets...
+  need_packages "${BASE_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
+  CC=clang CXX=clang++ configure build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLIN_TESTS=OFF \
+    -DVORLIN_FUZZ=ON -DVORLIN_WINDOW=OFF
+  cmake --build build/fuzz -j "$jobs" --target "$@"
+}
+
+# The readers take file names: their scratch files go to memory where the machine has tmpfs.
+fuzz_scratch() {
+  if [ -z "${TMPDIR:-}" ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
+}
+
+# A target's own libFuzzer options: the line "// libFuzzer options: ..." of its source.
+fuzz_options() { # name
+  local options
+  options=$(sed -n 's|^// libFuzzer options: ||p' "tests/fuzz/fuzz_$1.cpp" | head -n 1)
+  echo "${options:--max_len=4096}"
+}
+
+fuzz_seeds() { # name
+  if [ -d "tests/fuzz/corpus/$1" ]; then echo "tests/fuzz/corpus/$1"; fi
+}
+
+# Runs one target until the deadline, starting it again after each finding, and sums its runs.
+fuzz_campaign() { # name deadline cpu-list
+  local name=$1 deadline=$2 cpus=$3 round=0 left runs=0 units log started
+  mkdir -p "build/fuzz/corpus-$name" "build/fuzz/findings-$name"
+  while left=$((deadline - $(date +%s))) && [ "$left" -gt 0 ]; do
+    round=$((round + 1))
+    started=$(date +%s)
+    log="build/fuzz/logs/$name.$round.log"
+    # shellcheck disable=SC2046
+    taskset -c "$cpus" nice -n 10 "build/fuzz/bin/fuzz_$name" -max_total_time="$left" \
+      -print_final_stats=1 -timeout=10 -artifact_prefix="build/fuzz/findings-$name/" \
+      $(fuzz_options "$name") "build/fuzz/corpus-$name" $(fuzz_seeds "$name") >"$log" 2>&1 || true
+    units=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+    [ -n "$units" ] || units=$(sed -n 's/^#\([0-9][0-9]*\)[[:space:]].*/\1/p' "$log" | tail -n 1)
+    runs=$((runs + ${units:-0}))
+    # A target that stops within seconds (a seed that crashes) would only stop again.
+    if [ $(($(date +%s) - started)) -lt 5 ] && [ "$(($(date +%s) - deadline))" -lt 0 ]; then
+      echo "fuzz_$name stopped at once (see $log); not started again" >&2
+      break
+    fi
+  done
+  echo "$runs" >"build/fuzz/logs/$name.runs"
+}
+
+fuzz_table() { # seconds names...
+  local seconds=$1 name runs cov ft corpus findings
+  shift
+  printf '\n%-14s %12s %9s %8s %8s %8s %9s\n' target runs runs/s cov ft corpus findings
+  for name in "$@"; do
+    runs=$(cat "build/fuzz/logs/$name.runs" 2>/dev/null || echo 0)
+    cov=$(cat build/fuzz/logs/"$name".*.log | sed -n 's/.* cov: \([0-9]*\) ft: \([0-9]*\).*/\1 \2/p' |
+      sort -n -k2 | tail -n 1)
+    ft=${cov#* }
+    cov=${cov% *}
+    corpus=$(find "build/fuzz/corpus-$name" -type f | wc -l)
+    findings=$(find "build/fuzz/findings-$name" -type f \( -name 'crash-*' -o -name 'leak-*' -o \
+      -name 'timeout-*' -o -name 'oom-*' \) | wc -l)
+    printf '%-14s %12s %9s %8s %8s %8s %9s\n' "$name" "$runs" "$((runs / (seconds > 0 ? seconds : 1)))" \
+      "${cov:-0}" "${ft:-0}" "$corpus" "$findings"
+  done
+  echo "(runs/s per target over ${seconds}s of wall time; findings are in build/fuzz/findings-NAME/)"
+}
+
 command=${1:-}
 [ $# -gt 0 ] && shift
 case "$command" in
   run) run_program vorlin "$@" ;;
   run-lite) run_program vorlin-lite "$@" ;;
   test)
-    need_packages "${BASE_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+    need_packages "${BASE_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${REAL_PROGRAM_PACKAGES[@]}"
+    need_npm_packages
     configure build/test -DCMAKE_BUILD_TYPE=Debug -DVORLIN_SANITIZE=ON -DCMAKE_CXX_FLAGS=-O1
     cmake --build build/test -j "$jobs"
     cd build/test
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
+    NODE_PATH="$top/build/node_modules${NODE_PATH:+:$NODE_PATH}" VORLIN_NODE_MODULES="$top/build/node_modules" \
+      ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --output-on-failure -j "$jobs" "$@"
     ;;
   bench)
@@ -85,21 +180,52 @@ case "$command" in
     ;;
   fuzz)
     [ $# -ge 1 ] || { echo "usage: ./do fuzz NAME [SECONDS]" >&2; exit 2; }
-    need_packages "${BASE_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
-    CC=clang CXX=clang++ configure build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLIN_TESTS=OFF \
-      -DVORLIN_FUZZ=ON -DVORLIN_WINDOW=OFF
-    cmake --build build/fuzz -j "$jobs" --target "fuzz_$1"
-    corpus="build/fuzz/corpus-$1"
-    mkdir -p "$corpus"
-    seeds="tests/fuzz/corpus/$1"
-    [ -d "$seeds" ] || seeds=""
-    build/fuzz/bin/fuzz_$1 -max_total_time="${2:-60}" -print_final_stats=1 "$corpus" $seeds
+    fuzz_build "fuzz_$1"
+    mkdir -p "build/fuzz/corpus-$1" "build/fuzz/findings-$1"
+    fuzz_scratch
+    # shellcheck disable=SC2046
+    build/fuzz/bin/fuzz_$1 -max_total_time="${2:-60}" -print_final_stats=1 -timeout=10 \
+      -artifact_prefix="build/fuzz/findings-$1/" $(fuzz_options "$1") "build/fuzz/corpus-$1" $(fuzz_seeds "$1")
+    ;;
+  fuzz-all)
+    [ $# -ge 1 ] || { echo "usage: ./do fuzz-all MINUTES" >&2; exit 2; }
+    names=()
+    for source in tests/fuzz/fuzz_*.cpp; do
+      name=${source##*/fuzz_}
+      names+=("${name%.cpp}")
+    done
+    fuzz_build "${names[@]/#/fuzz_}"
+    fuzz_scratch
+    cores=${VORLIN_FUZZ_CORES:-$jobs}
+    start=$(date +%s)
+    deadline=$((start + $1 * 60))
+    rm -rf build/fuzz/logs
+    mkdir -p build/fuzz/logs
+    echo "Fuzzing ${#names[@]} targets for $1 minutes on $cores cores (logs in build/fuzz/logs/)"
+    for name in "${names[@]}"; do
+      fuzz_campaign "$name" "$deadline" "0-$((cores - 1))" &
+    done
+    wait
+    fuzz_table "$(($(date +%s) - start))" "${names[@]}"
+    ;;
+  install)
+    need_packages "${BASE_PACKAGES[@]}"
+    configure build/release -DCMAKE_BUILD_TYPE=Release -DVORLIN_TESTS=OFF
+    cmake --build build/release -j "$jobs"
+    cmake --install build/release --prefix "${1:-/usr/local}"
+    ;;
+  package)
+    need_packages "${BASE_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
+    configure build/package -DCMAKE_BUILD_TYPE=Release -DVORLIN_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr
+    cmake --build build/package -j "$jobs"
+    (cd build/package && cpack -G DEB)
+    ls build/package/vorlin_*.deb
     ;;
   format)
     git ls-files '*.cpp' '*.h' | xargs clang-format -i
     ;;
   *)
-    sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,/^set -euo/p' "$0" | grep '^#' | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac

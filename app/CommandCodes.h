@@ -16,6 +16,9 @@ inline constexpr uint16_t cmDisplaySmooth = 136;
 
 // The flat views' pop-up menu.
 inline constexpr uint16_t cmSaveWindow = 201;
+// Save Window: the view sends its picture's request to the main window (cmSaveViewPicture, with
+// views/CommandSink.h), whose "Save Window" dialog answers with this.
+inline constexpr uint16_t cmSaveWindowChosen = 204;
 
 // Save, and the OK commands of the Load and Append dialogs.
 inline constexpr uint16_t cmSave = 400;

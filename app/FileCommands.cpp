@@ -1,5 +1,8 @@
 // MainWindow's file commands: the Load, Save as, Append, font and palette dialogs, and what their
 // OK commands do with the chosen file.
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <memory>
 
 #include "app/AppState.h"
@@ -8,11 +11,16 @@
 #include "formats/FileError.h"
 #include "formats/FormatDispatch.h"
 #include "formats/ReaderSupport.h"
+#include "formats/SafeFileWriter.h"
+#include "gfx/DriverTable.h"
 #include "gfx/StrokeFont.h"
+#include "host/Display.h"
+#include "host/PngWriter.h"
 #include "ui/EventLoop.h"
 #include "ui/FileDialog.h"
 #include "ui/FileUtils.h"
 #include "ui/MessageBox.h"
+#include "views/CommandSink.h"
 
 namespace {
 
@@ -61,6 +69,100 @@ std::string_view FormatMask(uint16_t format) {
         if (entry.format == format) return entry.mask;
     }
     return kFormatMasks[0].mask;
+}
+
+// ---- files dropped on the window -------------------------------------------------------------
+
+namespace {
+
+struct ExtensionFormat {
+    std::string_view extension;  // lower case, with the dot
+    uint16_t format;
+};
+constexpr ExtensionFormat kExtensionFormats[] = {
+    {".3d", cmFormat3d},   {".rwx", cmFormatRwx},  {".pov", cmFormatPov},  {".obj", cmFormatObj},
+    {".geo", cmFormatGeo}, {".wrl", cmFormatVrml}, {".plg", cmFormatPlg},  {".asc", cmFormat3ds},
+    {".gor", cmFormatGor}, {".jav", cmFormatJava}, {".c", cmFormatOpenGl},
+};
+
+// The format whose files end in the name's extension (any case); 0 for none.
+uint16_t FormatOfExtension(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return 0;
+    std::string extension = path.substr(dot);
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const ExtensionFormat& entry : kExtensionFormats) {
+        if (entry.extension == extension) return entry.format;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void MainWindow::LoadDroppedFile(const std::string& path) {
+    const uint16_t format = FormatOfExtension(path);
+    if (format == 0 || !FormatHasWriter(format)) {
+        ShowNotice(kBadFormatNotice, kIdFormatNotice);
+    } else if (!FormatHasReader(format)) {
+        ShowMessage(0, 0, kNotImplementedNotice, kIdNotImplemented, *viewArea);
+    } else if (!FileExists(path)) {
+        ShowMessage(0, 0, kFileNotFoundNotice, kIdFileNotFound, *viewArea);
+    } else {
+        // As if the format had been chosen and the file picked in the Load dialog, so that Save
+        // writes the object back in its own format.
+        AppState.CurrentFormat = format;
+        ::ExecuteCommand(cmLoadChosen, path, format, *currentEditView);
+    }
+}
+
+// ---- Save Window ------------------------------------------------------------------------------
+
+void MainWindow::KeepViewPicture(const View& view) {
+    Rect area = view.bounds;
+    if (!IntersectInto(ScreenRect, area)) area = Rect{0, 0, -1, -1};
+    viewPictureWidth_ = std::max(0, area.x2 - area.x1 + 1);
+    viewPictureHeight_ = std::max(0, area.y2 - area.y1 + 1);
+    viewPicture_.clear();
+    const host::Framebuffer frame = host::CurrentFramebuffer();
+    if (frame.pixels == nullptr) {
+        viewPictureWidth_ = viewPictureHeight_ = 0;
+        return;
+    }
+    // Exactly the colours on screen: each pixel's palette entry through the DAC, 6 bits to 8.
+    uint8_t colours[256][3];
+    for (int i = 0; i < 256; ++i) {
+        uint8_t rgb[3];
+        host::ReadDac(static_cast<uint8_t>(i), rgb[0], rgb[1], rgb[2]);
+        for (int c = 0; c < 3; ++c) colours[i][c] = static_cast<uint8_t>((rgb[c] << 2) | (rgb[c] >> 4));
+    }
+    const uint8_t mask = frame.colours == 16 ? 15 : 255;
+    viewPicture_.reserve(static_cast<size_t>(viewPictureWidth_) * viewPictureHeight_ * 3);
+    for (int y = area.y1; y <= area.y2; ++y) {
+        for (int x = area.x1; x <= area.x2; ++x) {
+            const uint8_t index = frame.pixels[y * frame.pitchBytes + x] & mask;
+            viewPicture_.insert(viewPicture_.end(), colours[index], colours[index] + 3);
+        }
+    }
+}
+
+namespace {
+
+std::string ToBytes(const std::vector<uint8_t>& data) {
+    return std::string(data.begin(), data.end());
+}
+
+}  // namespace
+
+void MainWindow::SaveViewPicture(const std::string& path) {
+    // Saved as the object files are: the folder found case-insensitively, an old file replaced
+    // only once the new one is whole.
+    if (viewPicture_.empty() ||
+        !WriteWholeFile(path,
+                        ToBytes(host::EncodePng(viewPictureWidth_, viewPictureHeight_, viewPicture_)))) {
+        ShowNotice(kFileErrorNotice, kIdFontError);
+    }
+    viewPicture_.clear();
 }
 
 void MainWindow::OpenFileDialog(std::string_view title, const std::string& directory, std::string_view mask,
@@ -115,6 +217,18 @@ bool MainWindow::HandleFileCommand(Event& event) {
         case cmSavePalette:
             OpenFileDialog("Save Colour Palette", CurrentDirectory(), "*.pal", cmPaletteChosen,
                            kIdFontDialog);
+            return true;
+        case cmSaveViewPicture:
+            // The picture is taken now, before the dialog covers the view.
+            if (event.info == nullptr) return true;
+            KeepViewPicture(*event.info);
+            OpenFileDialog("Save Window", AppState.ModelDir, "*.png", cmSaveWindowChosen,
+                           kIdSaveWindowDialog);
+            return true;
+        case cmSaveWindowChosen:
+            if (dialog == nullptr) return true;
+            AppState.ModelDir = dialog->dir;
+            SaveViewPicture(dialog->Text());
             return true;
         case cmPaletteChosen:
             // There is no palette file format: the dialog's answer saves nothing.

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/CommandCodes.h"
 #include "app/MainLayout.h"
@@ -40,6 +41,10 @@ class MainWindow : public Group {
     void Draw() override;
     // The group's routing, then the command table and the key tables.
     void HandleEvent(Event& event) override;
+
+    // A file dropped on the window: loaded in the format its extension names, as Load would;
+    // an extension of no format gives the "not understood" notice (FileCommands.cpp).
+    void LoadDroppedFile(const std::string& path);
 
     // Chooses tool n as command 6140 + n does.
     void ChooseTool(uint16_t command);
@@ -91,6 +96,11 @@ class MainWindow : public Group {
     void ToggleGrid();
     void UpdateCoordinates(View* sender);
     void ShowTextWindow(int width, int height, const char* text, int16_t id);
+    // Save Window: the view's inner picture as it is on screen, kept until the dialog answers.
+    void KeepViewPicture(const View& view);
+    void SaveViewPicture(const std::string& path);
+    std::vector<uint8_t> viewPicture_;  // RGB
+    int viewPictureWidth_ = 0, viewPictureHeight_ = 0;
 };
 
 // Window ids of the dialogs and boxes the main window opens.
@@ -108,6 +118,7 @@ inline constexpr int16_t kIdNotImplemented = 12;
 inline constexpr int16_t kIdFileNotFound = 14;
 inline constexpr int16_t kIdFontError = 15;
 inline constexpr int16_t kIdVersionNotice = 16;
+inline constexpr int16_t kIdSaveWindowDialog = 17;
 inline constexpr int16_t kIdFontNeeded = 424;
 
 // The texts of the main window's questions and notices.

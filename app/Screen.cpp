@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "app/AppState.h"
 #include "app/CommandExecutor.h"
@@ -14,6 +15,7 @@
 #include "gfx/Picture.h"
 #include "gfx/StrokeFont.h"
 #include "host/BuildConfig.h"
+#include "host/FileDrop.h"
 #include "model/Model.h"
 #include "render/Palette.h"
 #include "ui/EventLoop.h"
@@ -129,10 +131,13 @@ void StartSession() {
 
 void RunMainLoop() {
     MainWindow* window = TheMainWindow();
+    std::string dropped;
     while (!AppState.QuitRequested) {
         MouseStep();
         KeyStep();
         window->keyboardWatch->Idle();
+        // A file dropped on the window (the host's drop event) is loaded.
+        if (host::TakeDroppedFile(dropped)) window->LoadDroppedFile(dropped);
     }
 }
 

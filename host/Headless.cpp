@@ -2,6 +2,7 @@
 
 #include "host/Display.h"
 #include "host/DisplayState.h"
+#include "host/FileDrop.h"
 #include "host/HeadlessBackend.h"
 #include "host/KeyTable.h"
 #include "host/Mouse.h"
@@ -24,6 +25,7 @@ void ResetHost() {
     ResetDisplay();
     ResetKeyboard();
     ResetMouse();
+    ResetFileDrops();
 }
 
 void MoveMouse(int x, int y) {

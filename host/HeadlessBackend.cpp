@@ -5,6 +5,7 @@
 
 #include "host/Display.h"
 #include "host/DisplayState.h"
+#include "host/FileDrop.h"
 #include "host/KeyTable.h"
 #include "host/Keyboard.h"
 #include "host/Mouse.h"
@@ -163,6 +164,13 @@ bool HeadlessBackend::Apply(const ScriptStep& step) {
         case StepKind::wait:
             waitUntil_ = clock_ + step.micros;
             return true;
+        case StepKind::drop: {
+            std::string path = step.path;
+            if (!path.empty() && path[0] != '/' && !baseDirectory_.empty())
+                path = baseDirectory_ + "/" + path;
+            PushDroppedFile(path);
+            break;
+        }
         case StepKind::shot: {
             std::string path = step.path;
             if (!path.empty() && path[0] != '/' && !baseDirectory_.empty())

@@ -80,6 +80,7 @@ class LineParser {
         if (command == "type") return Type(text);
         if (command == "wait") return Wait(words);
         if (command == "shot") return Shot(words);
+        if (command == "drop") return Drop(text);
         return "unknown command \"" + command + "\"";
     }
 
@@ -215,6 +216,15 @@ class LineParser {
         ScriptStep& step = Add(StepKind::shot);
         step.path = words[0];
         step.withPointer = words.size() == 2;
+        return "";
+    }
+
+    // The rest of the line after "drop " is the file's name, spaces and all.
+    std::string Drop(std::string_view text) {
+        const size_t start = text.find_first_not_of(" \t");
+        const size_t space = text.find(' ', start);
+        if (space == std::string_view::npos || space + 1 >= text.size()) return "expected \"drop FILE\"";
+        Add(StepKind::drop).path = std::string(text.substr(space + 1));
         return "";
     }
 

@@ -20,6 +20,7 @@ enum class StepKind {
     free,     // modifier bits let go
     wait,     // no further step for micros of virtual time
     shot,     // screenshot to path
+    drop,     // the file path dropped on the window
 };
 
 struct ScriptStep {

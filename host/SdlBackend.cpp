@@ -17,6 +17,7 @@
 #include "host/Disk.h"
 #include "host/Display.h"
 #include "host/DisplayState.h"
+#include "host/FileDrop.h"
 #include "host/HostBackend.h"
 #include "host/KeyTable.h"
 #include "host/Keyboard.h"
@@ -199,6 +200,7 @@ class WindowBackend : public HostBackend {
     bool HoldsBack(const SDL_Event& event);
     bool DeliverHeldBack();
     void HandleEvent(const SDL_Event& event);
+    void HandleDropFile(const SDL_DropEvent& event);
     void HandleKeyDown(const SDL_KeyboardEvent& event);
     void HandleText(const char* text);
     void WindowToScreen(int wx, int wy, int& x, int& y) const;
@@ -458,6 +460,17 @@ void WindowBackend::HandleText(const char* text) {
     pendingScan_ = 0;
 }
 
+// ---- files dropped on the window ------------------------------------------------------------
+
+// The dropped file's name goes up to the host layer, where the program's main loop takes it.
+void WindowBackend::HandleDropFile(const SDL_DropEvent& event) {
+    if (event.file == nullptr) return;
+    PushDroppedFile(event.file);
+    SDL_free(event.file);
+}
+
+// ---- events -----------------------------------------------------------------------------------
+
 void WindowBackend::HandleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
@@ -519,6 +532,9 @@ void WindowBackend::HandleEvent(const SDL_Event& event) {
             }
             break;
         }
+        case SDL_DROPFILE:
+            HandleDropFile(event.drop);
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             uint16_t bit = event.button.button == SDL_BUTTON_LEFT     ? mbLeft

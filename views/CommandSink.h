@@ -29,6 +29,9 @@ inline constexpr uint16_t cmBoxSelect = 7201;
 inline constexpr uint16_t cmCopyByGesture = 7251;
 // Sent to the root view while a button is held in an edit view, with the view as information.
 inline constexpr uint16_t cmCoordinatesUpdate = 1086;
+// Sent to the root view by a flat view whose window menu chose "Save Window" (201), with the
+// view as information: the root saves the view's picture.
+inline constexpr uint16_t cmSaveViewPicture = 203;
 
 // The parameter record of a command from a view: the points (view coordinates in model units
 // for the creation tools, a model position for a vertex move, pixel offsets from the view's

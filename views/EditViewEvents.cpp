@@ -15,6 +15,7 @@
 namespace {
 
 constexpr uint16_t kBothButtons = mbLeft | mbRight;
+constexpr uint16_t kSaveWindowCommand = 201;  // the flat views' window menu item
 
 bool BothButtonsDown() {
     return (MouseState.buttons & kBothButtons) == kBothButtons;
@@ -33,6 +34,12 @@ int ClampScroll(int value, const ScrollTrack* track, int lo, int hi) {
 
 void EditView::HandleEvent(Event& event) {
     Scroller::HandleEvent(event);
+    // "Save Window" of the window menu: the picture is the main window's business.
+    if (event.what == evCommand && event.command == kSaveWindowCommand) {
+        SendCommand(cmSaveViewPicture, RootView, this, this);
+        event.what = 0;
+        return;
+    }
     AppState.CopiesAxis = plane;
     const uint16_t tool = AppState.CurrentTool;
 

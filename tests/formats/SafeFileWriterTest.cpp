@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 
 #include "FormatTestSupport.h"
@@ -79,8 +80,27 @@ TEST_F(SafeFileWriterTest, PlacesThatCannotBeWrittenAreFileErrors) {
     EXPECT_TRUE(OtherEntries({"folder.obj"}).empty());
 }
 
+// Root may write anything, so nothing is read-only to it: as root this test runs itself again as
+// the unprivileged user "nobody" (setpriv, util-linux) and passes when that run passes.
+bool RerunAsNobody(const std::string& testName) {
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string command = "setpriv --reuid=nobody --regid=nogroup --clear-groups '" + self +
+                                "' --gtest_filter='SafeFileWriterTest." + testName + "' 2>&1";
+    std::string output;
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return false;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+    const int status = ::pclose(pipe);
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << command << "\n" << output;
+    return status == 0;
+}
+
 TEST_F(SafeFileWriterTest, ReadOnlyFileAndDirectoryAreNotReplaced) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may write anything, so nothing is read-only";
+    if (geteuid() == 0) {
+        EXPECT_TRUE(RerunAsNobody("ReadOnlyFileAndDirectoryAreNotReplaced"));
+        return;
+    }
     const std::string path = PathOf("locked.obj");
     WriteFileBytes(path, "kept");
     ::chmod(path.c_str(), 0444);

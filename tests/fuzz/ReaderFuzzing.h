@@ -1,5 +1,7 @@
 // Shared by the reader fuzz targets: the input goes to a scratch file (the readers take file
 // names), the model is checked after every load, and the writers run over what was read.
+// The scratch files live in memory (tmpfs, /dev/shm, or $TMPDIR when set): the writers' safe
+// replacement syncs every file it writes, which on a disk costs milliseconds per input.
 #pragma once
 
 #include <unistd.h>
@@ -16,9 +18,16 @@
 
 namespace reader_fuzzing {
 
+// The directory of the scratch files.
+inline std::string ScratchDir() {
+    const char* tmp = std::getenv("TMPDIR");
+    if (tmp != nullptr && *tmp != 0) return tmp;
+    return ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+}
+
 // The scratch file of this process.
 inline const std::string& InputPath(const char* extension) {
-    static const std::string path = "/tmp/vorlin-fuzz-" + std::to_string(::getpid()) + extension;
+    static const std::string path = ScratchDir() + "/vorlin-fuzz-" + std::to_string(::getpid()) + extension;
     return path;
 }
 
@@ -34,7 +43,9 @@ inline const std::string& WriteInput(const uint8_t* data, size_t size, const cha
 // The main build's model, reused from input to input.
 inline Model& FreshModel() {
     static std::unique_ptr<Model> model;
-    if (!model) model = std::make_unique<Model>(build::kVertexCapacity, build::kJoinCapacity, build::kPolygonCapacity);
+    if (!model)
+        model =
+            std::make_unique<Model>(build::kVertexCapacity, build::kJoinCapacity, build::kPolygonCapacity);
     ResetModelState();
     model->ClearModel();
     model->SelectedCount = 0;
@@ -52,7 +63,8 @@ inline void CheckModel(const Model& model) {
         ModelError == meNumberOverflow)
         return;
     for (uint16_t i = 0; i < model.JoinCount; ++i) {
-        if (model.Joins[i].First >= model.VertexCount || model.Joins[i].Second >= model.VertexCount) std::abort();
+        if (model.Joins[i].First >= model.VertexCount || model.Joins[i].Second >= model.VertexCount)
+            std::abort();
     }
     for (uint16_t i = 0; i < model.PolygonCount; ++i) {
         const ModelPolygon& p = model.Polygons[i];

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the native ".3d" loader, loading and appending, and checks that what
 // it accepts saves and loads back to the same counts.
+// libFuzzer options: -max_len=4096
 #include <cstdlib>
 
 #include "ReaderFuzzing.h"

@@ -1,4 +1,5 @@
 // Feeds arbitrary text to the OBJ reader and writes back what it read.
+// libFuzzer options: -max_len=4096
 #include <cstdio>
 
 #include "ReaderFuzzing.h"

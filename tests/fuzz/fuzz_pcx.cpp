@@ -2,6 +2,7 @@
 // that an image it returns has the shape it promised. The version byte of the header (offset 1),
 // which the loader does not read, picks the load mode and the display's colour count, so one
 // input covers raw and translated loads on both displays.
+// libFuzzer options: -max_len=4096
 #include <unistd.h>
 
 #include <cstddef>

@@ -2,6 +2,7 @@
 // the script against an idle program loop for a bounded number of polls. A script is outside
 // input (a file named by VORLIN_SCRIPT): it must be refused with a message or run to its end,
 // never crash or hang.
+// libFuzzer options: -max_len=1024
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the stroke-font decoder as if they were a ".chr" file, and checks
 // that a font it accepts holds only what it promised.
+// libFuzzer options: -max_len=4096
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

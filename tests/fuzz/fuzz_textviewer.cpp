@@ -2,6 +2,7 @@
 // them on a headless screen at several scroll positions and checks that the viewer's extent
 // and first line stay within the text. A read past the zero byte is caught by the sanitizer,
 // since the text lives in a block of exactly its size.
+// libFuzzer options: -max_len=4096
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

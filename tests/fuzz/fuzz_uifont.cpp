@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the interface-font loader, then measures and draws text with whatever
 // it accepted, clipped to a rectangle taken from the input.
+// libFuzzer options: -max_len=8192
 #include <cstddef>
 #include <cstdint>
 #include <string>
