@@ -10,6 +10,7 @@
 #include "app/MainWindow.h"
 #include "formats/FileError.h"
 #include "formats/FormatDispatch.h"
+#include "formats/FormatExtensions.h"
 #include "formats/ReaderSupport.h"
 #include "formats/SafeFileWriter.h"
 #include "gfx/DriverTable.h"
@@ -73,35 +74,9 @@ std::string_view FormatMask(uint16_t format) {
 
 // ---- files dropped on the window -------------------------------------------------------------
 
-namespace {
-
-struct ExtensionFormat {
-    std::string_view extension;  // lower case, with the dot
-    uint16_t format;
-};
-constexpr ExtensionFormat kExtensionFormats[] = {
-    {".3d", cmFormat3d},   {".rwx", cmFormatRwx},  {".pov", cmFormatPov},  {".obj", cmFormatObj},
-    {".geo", cmFormatGeo}, {".wrl", cmFormatVrml}, {".plg", cmFormatPlg},  {".asc", cmFormat3ds},
-    {".gor", cmFormatGor}, {".jav", cmFormatJava}, {".c", cmFormatOpenGl},
-};
-
-// The format whose files end in the name's extension (any case); 0 for none.
-uint16_t FormatOfExtension(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    const size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return 0;
-    std::string extension = path.substr(dot);
-    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const ExtensionFormat& entry : kExtensionFormats) {
-        if (entry.extension == extension) return entry.format;
-    }
-    return 0;
-}
-
-}  // namespace
-
 void MainWindow::LoadDroppedFile(const std::string& path) {
-    const uint16_t format = FormatOfExtension(path);
+    const FormatExtension* extension = FormatExtensionOf(path);
+    const uint16_t format = extension != nullptr ? extension->readFormat : 0;
     if (format == 0 || !FormatHasWriter(format)) {
         ShowNotice(kBadFormatNotice, kIdFormatNotice);
     } else if (!FormatHasReader(format)) {

@@ -15,6 +15,7 @@
 #include "app/MainWindow.h"
 #include "formats/FileError.h"
 #include "formats/FormatDispatch.h"
+#include "formats/FormatExtensions.h"
 #include "gfx/DriverTable.h"
 #include "host/BuildConfig.h"
 #include "model/Model.h"
@@ -24,24 +25,6 @@
 namespace {
 
 // ---- the format tables ---------------------------------------------------------------------------
-
-// File extensions and the formats they are read and written in; adding a format is one line. An
-// ".obj" is read as the program's own indexed text or, when plainly Wavefront, as Wavefront; it
-// is written as Wavefront, which is what other software reads.
-struct ExtensionEntry {
-    std::string_view extension;
-    uint16_t readFormat;
-    uint16_t writeFormat;
-};
-constexpr ExtensionEntry kExtensions[] = {
-    {".3d", kFormatNative, kFormatNative}, {".rwx", kFormatRwx, kFormatRwx},
-    {".pov", kFormatPov, kFormatPov},      {".obj", kFormatObj, kFormatWavefront},
-    {".geo", kFormatGeo, kFormatGeo},      {".wrl", kFormatVrml, kFormatVrml},
-    {".plg", kFormatPlg, kFormatPlg},      {".asc", kFormatAscii, kFormatAscii},
-    {".gor", kFormatGor, kFormatGor},      {".jav", kFormatJava, kFormatJava},
-    {".c", kFormatOpenGl, kFormatOpenGl},  {".stl", kFormatStl, kFormatStl},
-    {".glb", kFormatGltf, kFormatGltf},    {".gltf", kFormatGltf, kFormatGltf},
-};
 
 // The names of --from and --to: the format menu's, in any case.
 struct NameEntry {
@@ -85,21 +68,6 @@ std::string_view NameOf(uint16_t format) {
         if (entry.format == format) return entry.name;
     }
     return "?";
-}
-
-const ExtensionEntry* EntryForFile(const std::string& fileName) {
-    const std::string extension = Lowered(std::filesystem::path(fileName).extension().string());
-    for (const ExtensionEntry& entry : kExtensions) {
-        if (entry.extension == extension) return &entry;
-    }
-    return nullptr;
-}
-
-std::string_view ExtensionForWriting(uint16_t format) {
-    for (const ExtensionEntry& entry : kExtensions) {
-        if (entry.writeFormat == format) return entry.extension;
-    }
-    return ".obj";  // the program's own OBJ text, whose extension Wavefront writes by default
 }
 
 // ---- the command line ----------------------------------------------------------------------------
@@ -276,7 +244,7 @@ int RunConverter(const std::vector<std::string>& arguments, std::ostream& out, s
         ++failures;
     };
     for (const std::string& input : options.inputs) {
-        const ExtensionEntry* inputEntry = EntryForFile(input);
+        const FormatExtension* inputEntry = FormatExtensionOf(input);
         if (!options.from && inputEntry == nullptr) {
             fail(input, "unknown extension; give --from FORMAT");
             continue;
@@ -287,7 +255,7 @@ int RunConverter(const std::vector<std::string>& arguments, std::ostream& out, s
         if (options.to) {
             to = *options.to;
         } else {
-            const ExtensionEntry* outputEntry = EntryForFile(output);
+            const FormatExtension* outputEntry = FormatExtensionOf(output);
             if (outputEntry == nullptr) {
                 fail(output, "unknown extension; give --to FORMAT");
                 continue;
