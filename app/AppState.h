@@ -12,7 +12,7 @@
 
 #include "gfx/StrokeFont.h"
 #include "model/Model.h"
-#include "ui/ImageBuffer.h"
+#include "records/ImageBuffer.h"
 
 class Group;
 

@@ -10,7 +10,7 @@
 #include "app/CommandExecutorTable.h"
 #include "formats/FileError.h"
 #include "model/Model.h"
-#include "render/Real48.h"
+#include "numbers/Real48.h"
 #include "ui/Input.h"
 #include "ui/MessageBox.h"
 #include "views/EditView.h"

@@ -7,7 +7,7 @@
 #include "app/MainWindow.h"
 #include "app/MainWindowParts.h"
 #include "gfx/DriverTable.h"
-#include "render/Palette.h"
+#include "palette/Palette.h"
 #include "ui/EventLoop.h"
 #include "ui/IconPalette.h"
 #include "ui/Input.h"

@@ -5,9 +5,9 @@
 #include "app/AppState.h"
 #include "app/ToolPanels.h"
 #include "gfx/DriverTable.h"
+#include "records/UiFont.h"
 #include "ui/IconPalette.h"
 #include "ui/Spinner.h"
-#include "ui/UiFont.h"
 #include "views/EditView.h"
 #include "views/ViewSet.h"
 

@@ -9,9 +9,9 @@
 #include "formats/RenderWareFile.h"
 #include "formats/RenderWareTokenizer.h"
 #include "model/Primitives.h"
-#include "render/NumberText.h"
-#include "render/Palette.h"
-#include "render/Transform.h"
+#include "numbers/NumberText.h"
+#include "numbers/Transform.h"
+#include "palette/Palette.h"
 
 namespace {
 

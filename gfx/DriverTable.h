@@ -15,8 +15,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "ui/ImageBuffer.h"
-#include "ui/Rect.h"
+#include "records/ImageBuffer.h"
+#include "records/Rect.h"
 
 // ---- graphics modes ---------------------------------------------------------------------------
 

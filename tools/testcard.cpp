@@ -9,8 +9,8 @@
 #include "gfx/DriverTable.h"
 #include "gfx/Primitives.h"
 #include "host/Headless.h"
-#include "render/Palette.h"
-#include "ui/UiFont.h"
+#include "palette/Palette.h"
+#include "records/UiFont.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "gfx/DriverTable.h"
 #include "gfx/Primitives.h"
-#include "render/Palette.h"
+#include "palette/Palette.h"
 #include "ui/Button.h"
 #include "ui/EventLoop.h"
 #include "ui/Input.h"

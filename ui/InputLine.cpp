@@ -6,9 +6,9 @@
 
 #include "gfx/DriverTable.h"
 #include "gfx/Primitives.h"
+#include "records/UiFont.h"
 #include "ui/EventLoop.h"
 #include "ui/Input.h"
-#include "ui/UiFont.h"
 
 namespace {
 

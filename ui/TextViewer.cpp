@@ -8,7 +8,7 @@
 #include "gfx/DriverTable.h"
 #include "gfx/Primitives.h"
 #include "host/Disk.h"
-#include "ui/UiFont.h"
+#include "records/UiFont.h"
 
 namespace {
 

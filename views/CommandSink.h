@@ -12,8 +12,8 @@
 #include <array>
 #include <cstdint>
 
-#include "render/Transform.h"
-#include "render/Vector3.h"
+#include "numbers/Transform.h"
+#include "numbers/Vector3.h"
 
 class EditView;
 

@@ -16,8 +16,8 @@
 
 #include <cstdint>
 
-#include "render/Real.h"
-#include "render/Vector3.h"
+#include "numbers/Real.h"
+#include "numbers/Vector3.h"
 #include "views/CommandSink.h"
 #include "views/EditView.h"
 

@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "model/Model.h"
-#include "render/Transform.h"
+#include "numbers/Transform.h"
 #include "ui/Scroller.h"
 
 // DrawPasses bits: the layers a view drawing paints.

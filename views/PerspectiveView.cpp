@@ -6,7 +6,7 @@
 #include "app/AppState.h"
 #include "gfx/DriverTable.h"
 #include "model/Primitives.h"
-#include "render/NumberText.h"
+#include "numbers/NumberText.h"
 #include "render/Projection.h"
 #include "render/Renderers.h"
 #include "ui/Group.h"

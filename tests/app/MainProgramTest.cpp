@@ -20,11 +20,11 @@
 #include "app/Screen.h"
 #include "app/StartUp.h"
 #include "host/PngWriter.h"
+#include "records/UiFont.h"
 #include "tests/host/PngDecode.h"
 #include "tests/support/RunProgram.h"
 #include "ui/Button.h"
 #include "ui/MessageBox.h"
-#include "ui/UiFont.h"
 
 using testing_support::ProgramResult;
 using testing_support::ProgramRun;

@@ -12,7 +12,7 @@
 #include "gfx/DriverTable.h"
 #include "host/BuildConfig.h"
 #include "host/Display.h"
-#include "render/Palette.h"
+#include "palette/Palette.h"
 #include "tests/ui/ToolkitTestSupport.h"
 #include "ui/Button.h"
 #include "ui/MessageBox.h"

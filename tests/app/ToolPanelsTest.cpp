@@ -10,11 +10,11 @@
 #include <string>
 
 #include "app/ToolPanels.h"
+#include "records/ImageBuffer.h"
 #include "tests/app/MainWindowFixture.h"
 #include "ui/Button.h"
 #include "ui/FileDialog.h"
 #include "ui/IconPalette.h"
-#include "ui/ImageBuffer.h"
 #include "ui/InputLine.h"
 #include "ui/MenuBar.h"
 #include "ui/Spinner.h"

@@ -3,7 +3,7 @@
 
 #include "ReaderFuzzing.h"
 #include "formats/RenderWareFile.h"
-#include "render/Palette.h"
+#include "palette/Palette.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace reader_fuzzing;

@@ -10,8 +10,8 @@
 #include "gfx/DriverTable.h"
 #include "host/Display.h"
 #include "host/Headless.h"
-#include "render/Palette.h"
-#include "ui/UiFont.h"
+#include "palette/Palette.h"
+#include "records/UiFont.h"
 
 class DriverFixture : public ::testing::Test {
   protected:

@@ -7,10 +7,10 @@
 #include <type_traits>
 
 #include "model/Model.h"
-#include "render/NumberText.h"
-#include "render/Real.h"
-#include "render/Transform.h"
-#include "render/Vector3.h"
+#include "numbers/NumberText.h"
+#include "numbers/Real.h"
+#include "numbers/Transform.h"
+#include "numbers/Vector3.h"
 #include "tests/support/RealTesting.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "gfx/DriverTable.h"
 #include "host/Display.h"
 #include "host/Headless.h"
-#include "render/Palette.h"
+#include "palette/Palette.h"
 
 namespace {
 

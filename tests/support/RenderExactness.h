@@ -30,14 +30,14 @@
 #include "host/Display.h"
 #include "host/Headless.h"
 #include "model/Model.h"
-#include "render/Palette.h"
+#include "numbers/Real.h"
+#include "numbers/Transform.h"
+#include "palette/Palette.h"
+#include "records/Rect.h"
+#include "records/UiFont.h"
 #include "render/PolygonSort.h"
 #include "render/Projection.h"
-#include "render/Real.h"
 #include "render/Renderers.h"
-#include "render/Transform.h"
-#include "ui/Rect.h"
-#include "ui/UiFont.h"
 
 namespace exactness {
 

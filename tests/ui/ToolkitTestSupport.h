@@ -19,11 +19,11 @@
 #include "host/Mouse.h"
 #include "host/PngWriter.h"
 #include "host/Timer.h"
-#include "render/Palette.h"
+#include "palette/Palette.h"
+#include "records/UiFont.h"
 #include "ui/EventLoop.h"
 #include "ui/Group.h"
 #include "ui/Input.h"
-#include "ui/UiFont.h"
 #include "ui/View.h"
 
 inline std::ostream& operator<<(std::ostream& out, const Rect& r) {

@@ -19,8 +19,8 @@
 #include <type_traits>
 
 #include "host/BuildConfig.h"
-#include "render/Real48.h"
-#include "render/SoftReal.h"
+#include "numbers/Real48.h"
+#include "numbers/SoftReal.h"
 
 using Real = std::conditional_t<build::kSoftwareArithmetic, SoftReal, long double>;
 

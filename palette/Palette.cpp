@@ -1,4 +1,4 @@
-#include "render/Palette.h"
+#include "palette/Palette.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "render/NumberText.h"
-#include "render/Real.h"
+#include "numbers/NumberText.h"
+#include "numbers/Real.h"
 #include "tests/support/RealTesting.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "render/Transform.h"
+#include "numbers/Transform.h"
 
 #include <utility>
 

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "host/Display.h"
-#include "render/Palette.h"
+#include "palette/Palette.h"
 
 static std::ostream& operator<<(std::ostream& out, const PaletteColour& c) {
     return out << "(" << int{c.red} << ", " << int{c.green} << ", " << int{c.blue} << ")";

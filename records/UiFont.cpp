@@ -1,4 +1,4 @@
-#include "ui/UiFont.h"
+#include "records/UiFont.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -5,7 +5,7 @@
 //
 // Rounding needs only the bit below the 40th: a half rounds away from zero, so the bits under it
 // never matter, and truncating a wide result to 64 bits before packing is exact rounding.
-#include "render/SoftReal.h"
+#include "numbers/SoftReal.h"
 
 #include <bit>
 #include <utility>

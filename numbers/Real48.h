@@ -17,7 +17,7 @@
 //
 // Conversions. In vorlin the working number is long double and a Real48 converts to and from it
 // implicitly, so `Real x = v.x;` and `v.x = x * 2;` read naturally. In vorlin-lite the working
-// number is SoftReal (render/SoftReal.h); there the conversion to long double is explicit, so no
+// number is SoftReal (numbers/SoftReal.h); there the conversion to long double is explicit, so no
 // hardware arithmetic slips into the software build through a stored value.
 #pragma once
 

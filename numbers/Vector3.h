@@ -1,10 +1,10 @@
 // Vector3: a point or direction as three stored reals, and the vector operations of the program.
-// Every operation evaluates in the working number (render/Real.h) and rounds once per component
+// Every operation evaluates in the working number (numbers/Real.h) and rounds once per component
 // when it stores.
 #pragma once
 
-#include "render/Real.h"
-#include "render/Real48.h"
+#include "numbers/Real.h"
+#include "numbers/Real48.h"
 
 struct Vector3 {
     Real48 x, y, z;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <random>
 
-#include "render/Real48.h"
+#include "numbers/Real48.h"
 #include "tests/support/RealTesting.h"
 
 namespace {

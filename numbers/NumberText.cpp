@@ -1,10 +1,10 @@
-#include "render/NumberText.h"
+#include "numbers/NumberText.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-#include "render/Real.h"
+#include "numbers/Real.h"
 
 int DigitCount(int32_t n) {
     // Work on the magnitude as unsigned so that the most negative value has one too.

@@ -7,8 +7,8 @@
 #include <functional>
 #include <random>
 
-#include "render/Real.h"
-#include "render/SoftReal.h"
+#include "numbers/Real.h"
+#include "numbers/SoftReal.h"
 #include "tests/support/RealTesting.h"
 
 namespace {

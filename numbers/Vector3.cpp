@@ -1,4 +1,4 @@
-#include "render/Vector3.h"
+#include "numbers/Vector3.h"
 
 void SetVector(Real x, Real y, Real z, Vector3& v) {
     v.x = x;

@@ -11,7 +11,7 @@
 // registers between the operations; the bits are exactly those of the stored Real48.
 //
 // The class is part of both builds so that the main build's tests and benchmarks can exercise it;
-// only in vorlin-lite is it the type `Real` (render/Real.h). There a Real48 converts to it
+// only in vorlin-lite is it the type `Real` (numbers/Real.h). There a Real48 converts to it
 // implicitly; in vorlin that conversion is explicit so that overloads on long double and SoftReal
 // stay unambiguous for a stored value.
 #pragma once
@@ -21,7 +21,7 @@
 #include <cstdint>
 
 #include "host/BuildConfig.h"
-#include "render/Real48.h"
+#include "numbers/Real48.h"
 
 class SoftReal {
   public:

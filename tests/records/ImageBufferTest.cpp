@@ -1,4 +1,4 @@
-#include "ui/ImageBuffer.h"
+#include "records/ImageBuffer.h"
 
 #include <gtest/gtest.h>
 

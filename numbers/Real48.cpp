@@ -1,4 +1,4 @@
-#include "render/Real48.h"
+#include "numbers/Real48.h"
 
 bool RealOverflow = false;
 

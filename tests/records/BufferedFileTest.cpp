@@ -1,4 +1,4 @@
-#include "ui/BufferedFile.h"
+#include "records/BufferedFile.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -6,9 +6,9 @@
 // in radians; c = cos, s = sin of the angle.
 #pragma once
 
-#include "render/Real.h"
-#include "render/Real48.h"
-#include "render/Vector3.h"
+#include "numbers/Real.h"
+#include "numbers/Real48.h"
+#include "numbers/Vector3.h"
 
 struct Transform {
     Real48 m[9];

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "render/Real48.h"
+#include "numbers/Real48.h"
 
 // Decimal digits of n, sign not counted; 1 for 0.
 int DigitCount(int32_t n);

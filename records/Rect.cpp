@@ -1,4 +1,4 @@
-#include "ui/Rect.h"
+#include "records/Rect.h"
 
 #include <algorithm>
 

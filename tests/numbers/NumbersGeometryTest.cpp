@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "render/Real.h"
-#include "render/Transform.h"
-#include "render/Vector3.h"
+#include "numbers/Real.h"
+#include "numbers/Transform.h"
+#include "numbers/Vector3.h"
 #include "tests/support/RealTesting.h"
 
 namespace {
