@@ -2,13 +2,13 @@
 // 3D cursor, and moving the mouse with the left Shift key (and Ctrl) held pans (zooms) the view.
 #include <algorithm>
 
-#include "app/AppState.h"
 #include "gfx/DriverTable.h"
 #include "host/Keyboard.h"
 #include "ui/EventLoop.h"
 #include "ui/Group.h"
 #include "ui/Input.h"
 #include "views/CommandSink.h"
+#include "views/EditSettings.h"
 #include "views/EditView.h"
 #include "views/ViewSet.h"
 
@@ -33,8 +33,8 @@ int ClampScroll(int value, const ScrollTrack* track, int lo, int hi) {
 
 void EditView::HandleEvent(Event& event) {
     Scroller::HandleEvent(event);
-    AppState.CopiesAxis = plane;
-    const uint16_t tool = AppState.CurrentTool;
+    EditSettings().CopiesAxis = plane;
+    const uint16_t tool = EditSettings().CurrentTool;
 
     if ((event.what & (evMouseDown | evMouseHeld)) != 0 && MouseState.buttons != 0) {
         HandleButtons(event, tool);
@@ -46,15 +46,15 @@ void EditView::HandleEvent(Event& event) {
     }
 
     // No snapping outside a gesture; a gesture may have chosen another tool for one command.
-    AppState.DrawPasses = dpAll;
+    EditSettings().DrawPasses = dpAll;
     SnapGrid.stepX = 0;
     SnapGrid.stepY = 0;
-    AppState.CurrentTool = tool;
+    EditSettings().CurrentTool = tool;
 }
 
 void EditView::HandleButtons(const Event& event, uint16_t tool) {
     if ((event.what & evMouseMove) != 0) SendCommand(cmCoordinatesUpdate, RootView, this, this);
-    if (AppState.GridOn) {
+    if (EditSettings().GridOn) {
         SetSnapGridFor(*this);
         MousePoll();
     }
@@ -94,10 +94,10 @@ void EditView::PlaceCursor() {
     placed_ = true;
     placedX_ = MouseState.x;
     placedY_ = MouseState.y;
-    AppState.DrawPasses = dpCursor;
+    EditSettings().DrawPasses = dpCursor;
     RedrawAllViews();  // the cursor disappears everywhere
     const ViewPoint p = ScreenToView(MouseState.snapX, MouseState.snapY, *this);
-    AppState.CursorPosition = ViewPointToModel(*this, p.h, p.v, AppState.CursorPosition);
+    EditSettings().CursorPosition = ViewPointToModel(*this, p.h, p.v, EditSettings().CursorPosition);
     RedrawAllViews();  // and comes back at its new place
 }
 
