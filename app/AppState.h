@@ -12,15 +12,13 @@
 #include <memory>
 #include <string>
 
+#include "formats/FormatDispatch.h"
 #include "gfx/StrokeFont.h"
 #include "model/Model.h"
 #include "records/ImageBuffer.h"
 #include "views/EditSettings.h"
 
 class Group;
-
-// The initial output format.
-inline constexpr uint16_t kFirstFormatCommand = 1279;
 
 // The fields below are named after the system's record, which hides the class names inside it.
 using ModelObject = Model;
@@ -44,7 +42,7 @@ struct AppStateRecord : EditSettingsRecord {
     std::unique_ptr<ModelObject> Model;  // the one object being edited
 
     // Editing settings: those of the views (EditSettingsRecord) and the output format.
-    uint16_t CurrentFormat = kFirstFormatCommand;
+    uint16_t CurrentFormat = kFormatNative;
 
     // The screen and the session (written by app/Screen.cpp and the main window's commands).
     uint8_t ModeAccepted = 0;  // result of the graphics-mode selection; 0 = no mode

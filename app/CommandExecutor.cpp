@@ -28,15 +28,11 @@ Transform IdentityCopy() {
 }
 
 // Codes whose course has steps of its own.
-constexpr uint16_t kFirstCreation = 6141, kLastCreation = 6151;
 constexpr uint16_t kLoad = 401, kAppend = 402;
 constexpr uint16_t kUndo = 7152, kLastEdit = 7165;
 constexpr uint16_t kSelectAll = 7200, kBoxSelect = 7201;
 constexpr uint16_t kCopy = 7250, kCopyByGesture = 7251, kAddPolygon = 7252;
 constexpr uint16_t kFirstSurface = 7300, kLastSurface = 7310;
-// The perspective view's display modes from hidden lines on: polygons are drawn, so surface
-// changes show there.
-constexpr uint16_t kFirstPolygonMode = 132;
 
 bool CountsUnchanged(const Model& m) {
     return m.VertexCount == m.SavedVertexCount && m.JoinCount == m.SavedJoinCount &&
@@ -86,7 +82,7 @@ void RedrawAfter(uint16_t code, Model& model) {
         // Fully, or after Clear with its pass 2 still set.
         RedrawAllViews();
     } else if (code >= kFirstSurface && code <= kLastSurface) {
-        if (AppState.RenderDepth >= kFirstPolygonMode && ThePerspectiveView != nullptr) {
+        if (AppState.RenderDepth >= dmHiddenLines && ThePerspectiveView != nullptr) {
             DrawView(ThePerspectiveView);
         }
     } else if (CountsUnchanged(model)) {
@@ -175,7 +171,7 @@ void Execute(CommandRequest request, EditView& view) {
         RedrawAllWith(dpSelectionBox);  // the old selection box goes
     }
     // Shapes are built in view coordinates and land in the view's plane through the cursor.
-    if (code >= kFirstCreation && code <= kLastCreation) CurrentTransform = &view.ViewTransform;
+    if (code >= kToolSquare && code <= kToolText) CurrentTransform = &view.ViewTransform;
 
     const KeptState kept(model, code);
     RunModelOperation(request, model);

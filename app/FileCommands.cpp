@@ -18,14 +18,14 @@ struct FormatMaskEntry {
     std::string_view mask;
 };
 constexpr FormatMaskEntry kFormatMasks[] = {
-    {cmFormat3d, "*.3D"},   {cmFormatRwx, "*.RWX"},  {cmFormatPov, "*.POV"},  {cmFormatObj, "*.OBJ"},
-    {cmFormatGeo, "*.GEO"}, {cmFormatVrml, "*.WRL"}, {cmFormatPlg, "*.PLG"},  {cmFormat3ds, "*.ASC"},
-    {cmFormatGor, "*.GOR"}, {cmFormatJava, "*.JAV"}, {cmFormatOpenGl, "*.c"},
+    {kFormatNative, "*.3D"}, {kFormatRwx, "*.RWX"},  {kFormatPov, "*.POV"},  {kFormatObj, "*.OBJ"},
+    {kFormatGeo, "*.GEO"},   {kFormatVrml, "*.WRL"}, {kFormatPlg, "*.PLG"},  {kFormatAscii, "*.ASC"},
+    {kFormatGor, "*.GOR"},   {kFormatJava, "*.JAV"}, {kFormatOpenGl, "*.c"},
 };
 
 // Formats that have no reader: Load refuses them before any dialog opens.
 bool LoadRefused(uint16_t format) {
-    return format == cmFormatPov || format == cmFormatVrml || format == cmFormatPlg;
+    return format == kFormatPov || format == kFormatVrml || format == kFormatPlg;
 }
 
 }  // namespace

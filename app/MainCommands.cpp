@@ -113,11 +113,11 @@ bool MainWindow::HandleKey() {
 
 bool MainWindow::HandleCommand(Event& event) {
     const uint16_t command = event.command;
-    if (command >= cmFirstTool && command <= cmLastTool) {
+    if (command >= kToolSelect && command <= kToolText) {
         ChooseTool(command);
         return true;
     }
-    if (command >= cmFormat3d && command <= cmFormatOpenGl) {
+    if (command >= kFormatNative && command <= kFormatOpenGl) {
         AppState.CurrentFormat = command;
         return true;
     }

@@ -111,7 +111,7 @@ void MainWindow::Draw() {
 }
 
 void MainWindow::ChooseTool(uint16_t command) {
-    const int tool = command - cmFirstTool;
+    const int tool = command - kToolSelect;
     AppState.CurrentTool = command;
     if (toolPanels[tool] != nullptr) BringToFront(toolPanels[tool]);
     if (command == ToolCommand(11) && !AppState.StrokeFontLoaded) {

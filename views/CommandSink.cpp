@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr int kToolCount = kToolText - kToolSelect + 1;
-
 CommandSink* installedSink = nullptr;
 std::array<ToolGesture, kToolCount> gestures{};
 

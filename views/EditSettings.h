@@ -18,7 +18,7 @@
 #include "numbers/Real48.h"
 #include "numbers/Vector3.h"
 #include "render/Renderers.h"
-#include "views/CommandSink.h"
+#include "views/ToolCodes.h"
 
 // DrawPasses bits: the layers a view drawing paints.
 inline constexpr uint8_t dpSelectionBox = 0x02;  // XOR: the selection box
@@ -28,14 +28,6 @@ inline constexpr uint8_t dpNodes = 0x10;         // edit view: the vertex marker
 inline constexpr uint8_t dpClear = 0x20;         // background (and in an edit view grid, origin mark)
 inline constexpr uint8_t dpCursor = 0x40;        // XOR: the 3D cursor
 inline constexpr uint8_t dpAll = 0xFF;
-
-// The Select tool's settings: what a drag near the selection box does (SelectMode) and how a
-// selection is made (SelectKind).
-inline constexpr uint16_t kSelectMoveResize = 160;
-inline constexpr uint16_t kSelectRotate = 161;
-inline constexpr uint16_t kSelectDeform = 162;
-inline constexpr uint16_t kSelectByRectangle = 163;
-inline constexpr uint16_t kSelectByShape = 164;
 
 struct EditSettingsRecord {
     uint16_t CurrentTool = kToolSelect;

@@ -51,9 +51,9 @@ TEST_F(FileCommandsTest, LoadOpensTheDialogOfTheFormatOrRefusesFormatsWithoutRea
         uint16_t format;
         const char* mask;  // null: refused
     };
-    const Case cases[] = {{cmFormat3d, "*.3D"},   {cmFormatRwx, "*.RWX"},  {cmFormatObj, "*.OBJ"},
-                          {cmFormatGeo, "*.GEO"}, {cmFormatGor, "*.GOR"},  {cmFormat3ds, "*.ASC"},
-                          {cmFormatPov, nullptr}, {cmFormatVrml, nullptr}, {cmFormatPlg, nullptr}};
+    const Case cases[] = {{kFormatNative, "*.3D"}, {kFormatRwx, "*.RWX"},  {kFormatObj, "*.OBJ"},
+                          {kFormatGeo, "*.GEO"},   {kFormatGor, "*.GOR"},  {kFormatAscii, "*.ASC"},
+                          {kFormatPov, nullptr},   {kFormatVrml, nullptr}, {kFormatPlg, nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format);
         AppState.CurrentFormat = c.format;

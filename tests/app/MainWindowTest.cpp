@@ -231,10 +231,10 @@ TEST_F(MainWindowTest, MenuAndKeyTogglesKeepTheirIconsInStep) {
 }
 
 TEST_F(MainWindowTest, FormatCommandsChooseTheFormat) {
-    Send(cmFormatVrml);
-    EXPECT_EQ(AppState.CurrentFormat, cmFormatVrml);
-    Send(cmFormatOpenGl);
-    EXPECT_EQ(AppState.CurrentFormat, cmFormatOpenGl);
+    Send(kFormatVrml);
+    EXPECT_EQ(AppState.CurrentFormat, kFormatVrml);
+    Send(kFormatOpenGl);
+    EXPECT_EQ(AppState.CurrentFormat, kFormatOpenGl);
 }
 
 TEST_F(MainWindowTest, NewAsksOnlyWhenTheModelHasVertices) {
