@@ -66,7 +66,6 @@ class RwxReader {
 
     void ParseError() { SetReaderError(meParseError); }
 
-    BufferedFile& file_;
     Model& model_;
     RwxTokenizer tokens_;
     Transform current_;
@@ -83,8 +82,7 @@ class RwxReader {
 };
 
 RwxReader::RwxReader(BufferedFile& file, Model& model)
-    : file_(file),
-      model_(model),
+    : model_(model),
       tokens_(file),
       tokenBudget_(kRwxBaseTokenBudget + int64_t{kRwxTokensPerFileByte} * file.fileSize) {
     // Scale first, then the half turn about x.

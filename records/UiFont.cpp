@@ -33,7 +33,7 @@ bool LoadUiFontData(const uint8_t* data, size_t size) {
     if (data == nullptr || size < kUiFontFileSize || data[0] != kGlyphRows) return false;
     std::memcpy(UiFont.glyphs, data + 1, sizeof UiFont.glyphs);
     for (int g = 0; g < kGlyphCount; ++g) UiFont.advance[g] = GlyphAdvance(UiFont.glyphs[g]);
-    UiFont.advance[' '] = kSpaceAdvance;
+    UiFont.advance[uint8_t(' ')] = kSpaceAdvance;
     UiFont.proportional = 1;
     return true;
 }

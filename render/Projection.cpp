@@ -113,7 +113,7 @@ bool DecidedTrunc(double q, double bound, int64_t& whole) {
 }
 
 // The plain evaluation, for vorlin-lite's software arithmetic.
-void ProjectPerspectiveSoft(int16_t cx, int16_t cy, Model& model) {
+[[maybe_unused]] void ProjectPerspectiveSoft(int16_t cx, int16_t cy, Model& model) {
     const Transform& view = model.ViewMatrix;
     const Real tx = Real(Real48(Real(view.t.x) - Real(PerspectivePan.x)));
     const Real ty = Real(Real48(Real(view.t.y) - Real(PerspectivePan.y)));

@@ -135,7 +135,7 @@ TEST_F(SessionTest, GoesOnWithoutAnyDataFile) {
     EXPECT_EQ(AppState.WarningPicture, nullptr);
     EXPECT_EQ(WarningPicture, nullptr);
     // Without the font file the interface font stays blank, but the key caps are there.
-    EXPECT_EQ(UiFont.glyphs['A'][5], 0);
+    EXPECT_EQ(UiFont.glyphs[uint8_t('A')][5], 0);
     EXPECT_NE(UiFont.glyphs[kCtrlCapCode][1], 0);
     // A missing notice text shows an empty window.
     auto* notice = dynamic_cast<NoticeWindow*>(AppState.ViewArea->First());

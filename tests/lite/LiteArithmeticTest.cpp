@@ -92,8 +92,8 @@ TEST(LiteArithmetic, TextToRealAndRealToText) {
 
 TEST(LiteArithmetic, ModelTransformsTheSelectionAndRefusesAnOverflow) {
     ResetModelState();
-    Model model(uint16_t(build::kVertexCapacity), uint16_t(build::kJoinCapacity),
-                uint16_t(build::kPolygonCapacity));
+    Model model{uint16_t(build::kVertexCapacity), uint16_t(build::kJoinCapacity),
+                uint16_t(build::kPolygonCapacity)};
     EXPECT_EQ(model.VertexCapacity, 2900);
     for (int i = 0; i < 10; ++i) model.AddVertex(V(i, -i, 2 * i));
     model.SelectAll();

@@ -10,8 +10,6 @@ using Sweeps = EditingTest;
 
 namespace {
 
-constexpr long double kPi = 3.14159265358979323846L;
-
 }  // namespace
 
 TEST_F(Sweeps, RotateAroundEightSegmentsOfFivePoints) {

@@ -38,7 +38,7 @@ TEST_F(UiFontTest, AdvancesComeFromTheRightmostSetColumn) {
     EXPECT_EQ(UiFont.advance[static_cast<uint8_t>(' ')], 6);
     EXPECT_EQ(UiFont.advance[static_cast<uint8_t>('z')], 2);  // blank
     EXPECT_EQ(UiFont.proportional, 1);
-    EXPECT_EQ(UiFont.glyphs['b'][1], 0x80);
+    EXPECT_EQ(UiFont.glyphs[uint8_t('b')][1], 0x80);
 }
 
 TEST_F(UiFontTest, MeasuresWithTheLoadedAdvances) {
@@ -73,7 +73,7 @@ TEST_F(UiFontTest, RefusesOtherHeightsAndShortFiles) {
     EXPECT_FALSE(LoadUiFontData(file.data(), file.size() - 1));
     EXPECT_FALSE(LoadUiFontData(file.data(), 0));
     EXPECT_EQ(UiFont.proportional, 0);
-    EXPECT_EQ(UiFont.glyphs['a'][0], 0);
+    EXPECT_EQ(UiFont.glyphs[uint8_t('a')][0], 0);
     EXPECT_EQ(TextWidth("aa"), 16);
 }
 
