@@ -22,6 +22,7 @@
 #include "host/PngWriter.h"
 #include "records/UiFont.h"
 #include "tests/host/PngDecode.h"
+#include "tests/support/GoldenPicture.h"
 #include "tests/support/RunProgram.h"
 #include "ui/Button.h"
 #include "ui/MessageBox.h"
@@ -100,23 +101,9 @@ class MainProgram : public ::testing::TestWithParam<const char*> {
         ASSERT_EQ(picture.width, kScreenWidth);
         ASSERT_EQ(picture.height, kScreenHeight);
         const int width = area.x2 - area.x1 + 1, height = area.y2 - area.y1 + 1;
-        std::vector<uint8_t> crop;
-        for (int y = area.y1; y <= area.y2; ++y) {
-            const auto row = picture.rgb.begin() + (static_cast<long>(y) * kScreenWidth + area.x1) * 3;
-            crop.insert(crop.end(), row, row + width * 3);
-        }
-        const std::string path = std::string(VORLIN_TEST_DATA_DIR) + "/app/" + name + ".png";
-        const std::vector<uint8_t> expected = ReadBytes(path);
-        if (expected.empty()) {
-            std::filesystem::create_directories(std::string(VORLIN_TEST_DATA_DIR) + "/app");
-            host::WritePngFile(path, width, height, crop);
-            FAIL() << "no reference picture yet; wrote " << path;
-        }
-        if (expected != host::EncodePng(width, height, crop)) {
-            const std::string actual = std::string(VORLIN_TEST_DATA_DIR) + "/app/" + name + "-ACTUAL.png";
-            host::WritePngFile(actual, width, height, crop);
-            FAIL() << "picture differs from " << path << "; wrote " << actual;
-        }
+        const std::vector<uint8_t> crop = golden::CropRgb(picture.rgb, kScreenWidth, area);
+        EXPECT_TRUE(golden::MatchesReference(std::string(VORLIN_TEST_DATA_DIR) + "/app/" + name + ".png",
+                                             width, height, crop));
     }
 
     std::string dir_;
