@@ -222,11 +222,9 @@ void MainWindow::UpdateCoordinates(View* sender) {
     // The update comes from inside a gesture, which has narrowed ClipRect to its view and goes on
     // drawing its rubber band in its own colours afterwards: the box is drawn outside that clip
     // and the gesture gets its drawing state back.
-    const Rect clip = ClipRect;
+    const ClipScope clipScope(ScreenRect);
     const uint8_t drawColour = DrawColour, fillColour = FillColour;
-    ClipRect = ScreenRect;
     DrawView(coordinatesBox);
-    ClipRect = clip;
     DrawColour = drawColour;
     FillColour = fillColour;
 }

@@ -157,9 +157,7 @@ void SelectPanel::ChangeMode(uint16_t mode) {
     title = std::string(TitleFor(mode));
     const int left = std::min(kTitleChangeLeft, kTitleX + TextWidth(kTitlePrefix));
     const int right = std::max(kTitleChangeRight, kTitleX + TextWidth(TitleFor(kSelectMoveResize)) + 1);
-    const Rect clip = ClipRect;
-    ClipRect = Rect{static_cast<int16_t>(bounds.x1 + left), bounds.y1,
-                    static_cast<int16_t>(bounds.x1 + right), bounds.y2};
+    const ClipScope clipScope(Rect{static_cast<int16_t>(bounds.x1 + left), bounds.y1,
+                                   static_cast<int16_t>(bounds.x1 + right), bounds.y2});
     DrawView(this);
-    ClipRect = clip;
 }

@@ -76,6 +76,23 @@ extern bool FillPatternSolid;  // all eight pattern bytes are 0xFF
 // The zero bits of the line style or fill pattern are drawn too, in the other colour.
 extern bool StyleOpaque;
 
+// Saves ClipRect (and optionally sets a new one) and puts it back when the scope ends, on every
+// path out of it.
+class ClipScope {
+  public:
+    ClipScope() : saved_(ClipRect) {}
+    explicit ClipScope(const Rect& clip) : saved_(ClipRect) { ClipRect = clip; }
+    ~ClipScope() { ClipRect = saved_; }
+    ClipScope(const ClipScope&) = delete;
+    ClipScope& operator=(const ClipScope&) = delete;
+
+    // ClipRect as it was when the scope began.
+    const Rect& saved() const { return saved_; }
+
+  private:
+    Rect saved_;
+};
+
 // ---- the driver table -----------------------------------------------------------------------
 
 struct DriverTable {

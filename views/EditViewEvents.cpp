@@ -67,20 +67,21 @@ void EditView::HandleButtons(const Event& event, uint16_t tool) {
 }
 
 void EditView::RunToolGesture(uint16_t tool) {
-    const Rect saved = ClipRect;
     Rect clip = bounds;
-    IntersectInto(saved, clip);
+    IntersectInto(ClipRect, clip);
     // The group that holds the view's window: dialogs in front of it stay untouched.
     const View* area = Owner() != nullptr && Owner()->Owner() != nullptr ? Owner()->Owner() : Owner();
     if (area != nullptr) IntersectInto(area->bounds, clip);
-    ClipRect = clip;
-    DrawColour = kGestureColour;
 
     ViewCommand command;
     command.code = tool;
     GestureOutcome outcome = goNothing;
-    if (ToolGesture gesture = FindToolGesture(tool)) outcome = gesture(*this, tool, command);
-    ClipRect = saved;
+    {
+        // The gesture draws inside the view only; the command it hands back redraws everything.
+        const ClipScope clipScope(clip);
+        DrawColour = kGestureColour;
+        if (ToolGesture gesture = FindToolGesture(tool)) outcome = gesture(*this, tool, command);
+    }
 
     // Both buttons down at the end cancels a gesture; only the copies of a drag ask for that.
     if (outcome == goCommand && (!BothButtonsDown() || command.code == cmCopyByGesture)) {

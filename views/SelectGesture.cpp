@@ -138,12 +138,10 @@ Rect ToRect(const ScreenBox& b) {
 
 // The selection box is toggled off in all four views before a drag draws its own.
 void RemoveSelectionBoxes() {
-    const Rect saved = ClipRect;
-    ClipRect = ScreenRect;
+    const ClipScope clipScope(ScreenRect);
     EditSettings().DrawPasses = dpSelectionBox;
     RedrawAllViews();
     EditSettings().DrawPasses = dpAll;
-    ClipRect = saved;
 }
 
 void DrawZoomPreview(const Rect& start, const ScreenBox& work) {
