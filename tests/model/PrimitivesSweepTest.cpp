@@ -8,10 +8,6 @@
 
 using Sweeps = EditingTest;
 
-namespace {
-
-}  // namespace
-
 TEST_F(Sweeps, RotateAroundEightSegmentsOfFivePoints) {
     for (int k = 0; k < 5; ++k) AddVertex(10 + k, 2 * k, 0);
     model->SelectAll();
