@@ -34,7 +34,9 @@ inline const std::string& WriteInput(const uint8_t* data, size_t size, const cha
 // The main build's model, reused from input to input.
 inline Model& FreshModel() {
     static std::unique_ptr<Model> model;
-    if (!model) model = std::make_unique<Model>(build::kVertexCapacity, build::kJoinCapacity, build::kPolygonCapacity);
+    if (!model)
+        model =
+            std::make_unique<Model>(build::kVertexCapacity, build::kJoinCapacity, build::kPolygonCapacity);
     ResetModelState();
     model->ClearModel();
     model->SelectedCount = 0;
@@ -52,7 +54,8 @@ inline void CheckModel(const Model& model) {
         ModelError == meNumberOverflow)
         return;
     for (uint16_t i = 0; i < model.JoinCount; ++i) {
-        if (model.Joins[i].First >= model.VertexCount || model.Joins[i].Second >= model.VertexCount) std::abort();
+        if (model.Joins[i].First >= model.VertexCount || model.Joins[i].Second >= model.VertexCount)
+            std::abort();
     }
     for (uint16_t i = 0; i < model.PolygonCount; ++i) {
         const ModelPolygon& p = model.Polygons[i];

@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SaveNativeFile(saved, model);
     LoadNativeFile(saved, false, model);
     CheckModel(model);
-    if (ModelError != 0 || model.VertexCount != vertices || model.JoinCount != joins || model.PolygonCount != polygons)
+    if (ModelError != 0 || model.VertexCount != vertices || model.JoinCount != joins ||
+        model.PolygonCount != polygons)
         std::abort();
     std::remove(saved.c_str());
     return 0;

@@ -12,7 +12,9 @@ extern char** environ;
 
 namespace testing_support {
 
-std::string BinDir() { return VORLIN_BIN_DIR; }
+std::string BinDir() {
+    return VORLIN_BIN_DIR;
+}
 
 namespace {
 
@@ -85,7 +87,8 @@ ProgramResult RunProgram(const ProgramRun& run) {
         for (int i = 0; i < count; ++i) {
             if (!fds[i].revents) continue;
             if (fds[i].fd == inFd) {
-                ssize_t n = write(inFd, run.standardInput.data() + written, run.standardInput.size() - written);
+                ssize_t n =
+                    write(inFd, run.standardInput.data() + written, run.standardInput.size() - written);
                 if (n > 0) written += static_cast<size_t>(n);
                 if (n < 0 || written == run.standardInput.size()) {
                     close(inFd);

@@ -14,13 +14,13 @@ struct ProgramResult {
 };
 
 struct ProgramRun {
-    std::string program;                      // "vorlin" or "vorlin-lite" (in the build's bin/)
-    std::vector<std::string> arguments;       // after argument 0
+    std::string program;                             // "vorlin" or "vorlin-lite" (in the build's bin/)
+    std::vector<std::string> arguments;              // after argument 0
     std::map<std::string, std::string> environment;  // set on top of a minimal environment
-    std::vector<std::string> unset;           // variables removed from the environment
-    std::string standardInput;                // fed to the program, then end of input
-    std::string workingDirectory;             // "" keeps the test's own
-    std::string programPath;                  // "" runs bin/<program>; else this path (a copy)
+    std::vector<std::string> unset;                  // variables removed from the environment
+    std::string standardInput;                       // fed to the program, then end of input
+    std::string workingDirectory;                    // "" keeps the test's own
+    std::string programPath;                         // "" runs bin/<program>; else this path (a copy)
 };
 
 ProgramResult RunProgram(const ProgramRun& run);
