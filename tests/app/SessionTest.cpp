@@ -26,13 +26,7 @@ namespace {
 class SessionTest : public ToolkitTest {
   protected:
     void SetUp() override {
-        ToolkitTest::SetUp();
-        ResetDriverState();
-        ResetPalette();
-        ResetUiFont();
-        ResetAppState();
-        ResetViewsState();
-        ResetModelState();
+        ToolkitTest::SetUp();  // every module reset
     }
     void TearDown() override {
         if (AppState.MainWindow != nullptr) {

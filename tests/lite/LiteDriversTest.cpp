@@ -6,13 +6,12 @@
 #include "host/Display.h"
 #include "host/Headless.h"
 #include "palette/Palette.h"
+#include "tests/support/ModuleState.h"
 
 namespace {
 
 void ResetAll() {
-    host::headless::ResetHost();
-    ResetPalette();
-    ResetDriverState();
+    ResetAllModuleState();
 }
 
 TEST(LiteDrivers, OnlyTheSixteenColourModesStart) {

@@ -38,6 +38,7 @@
 #include "render/PolygonSort.h"
 #include "render/Projection.h"
 #include "render/Renderers.h"
+#include "tests/support/ModuleState.h"
 
 namespace exactness {
 
@@ -333,12 +334,7 @@ inline std::vector<uint8_t> FramebufferCopy() {
 }
 
 inline void ResetAll() {
-    host::headless::ResetHost();
-    ResetPalette();
-    ResetDriverState();
-    ResetUiFont();
-    ResetModelState();
-    ResetProjectionState();
+    ResetAllModuleState();
 }
 
 inline bool Select(int mode) {

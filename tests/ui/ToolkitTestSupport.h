@@ -22,6 +22,7 @@
 #include "palette/Palette.h"
 #include "records/UiFont.h"
 #include "tests/support/GoldenPicture.h"
+#include "tests/support/ModuleState.h"
 #include "ui/EventLoop.h"
 #include "ui/Group.h"
 #include "ui/Input.h"
@@ -99,12 +100,7 @@ class ToolkitTest : public ::testing::Test {
 
     void SetUp() override {
         alarm(kWatchdogSeconds);
-        host::headless::ResetHost();
-        host::ResetMouse();
-        host::ResetKeyboard();
-        ResetDriverState();
-        ResetInputState();
-        ResetToolkitState();
+        ResetAllModuleState();
         ScreenRect = R(0, 0, 639, 479);
         ClipRect = ScreenRect;
     }
