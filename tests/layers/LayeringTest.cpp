@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -40,9 +39,22 @@ bool IsSource(const fs::path& p) {
     return ext == ".cpp" || ext == ".h" || ext == ".inc";
 }
 
+// The folder of a quoted include with a folder ("gfx/Primitives.h" gives "gfx"), or "" for any
+// other line.
+std::string IncludedFolder(const std::string& line) {
+    size_t i = line.find_first_not_of(" \t");
+    if (i == std::string::npos || line[i] != '#') return "";
+    i = line.find_first_not_of(" \t", i + 1);
+    if (i == std::string::npos || line.compare(i, 7, "include") != 0) return "";
+    i = line.find_first_not_of(" \t", i + 7);
+    if (i == std::string::npos || line[i] != '"') return "";
+    const size_t slash = line.find_first_of("/\"", i + 1);
+    if (slash == std::string::npos || line[slash] != '/') return "";
+    return line.substr(i + 1, slash - i - 1);
+}
+
 // Every include of a folder's header that runs upwards or sideways, in the tree under root.
 std::vector<Violation> FindViolations(const fs::path& root) {
-    static const std::regex include(R"(^\s*#\s*include\s*"([^"/]+)/[^"]*")");
     std::vector<Violation> found;
     for (const auto& [folder, level] : kFolderLevels) {
         const fs::path dir = root / folder;
@@ -56,9 +68,8 @@ std::vector<Violation> FindViolations(const fs::path& root) {
             std::ifstream in(file);
             std::string line;
             for (int number = 1; std::getline(in, line); ++number) {
-                std::smatch m;
-                if (!std::regex_search(line, m, include)) continue;
-                const std::string target = m[1];
+                const std::string target = IncludedFolder(line);
+                if (target.empty()) continue;
                 const auto it = kFolderLevels.find(target);
                 if (it == kFolderLevels.end() || target == folder || it->second < level) continue;
                 const std::string where =
