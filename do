@@ -3,7 +3,8 @@
 #
 #   ./do run [ARGS...]   build the main program and start it (ARGS go to vorlin, e.g. v3)
 #   ./do run-lite [ARGS] the same for vorlin-lite
-#   ./do test            build everything with the sanitizers and run the whole test suite
+#   ./do test            the CI gates: every source formatted, the whole tree warning-free with
+#                        gcc and with clang, and the whole test suite under the sanitizers
 #   ./do bench [FILTER]  build the benchmarks in Release and run them
 #   ./do fuzz NAME [SECONDS]  build the libFuzzer targets with clang and run fuzz_NAME
 #   ./do fuzz-all MINUTES run every fuzz target side by side over the cores and print a table
@@ -31,6 +32,7 @@ NPM_PACKAGES=(gltf-validator)
 PACKAGE_PACKAGES=(dpkg-dev file)
 BENCH_PACKAGES=(libbenchmark-dev)
 FUZZ_PACKAGES=(clang libclang-rt-dev)
+GATE_PACKAGES=(clang clang-format)
 
 need_packages() {
   local missing=()
@@ -73,6 +75,16 @@ configure() { # build-dir cmake-args...
   shift
   if [ ! -f "$dir/build.ninja" ]; then
     cmake -S . -B "$dir" -G Ninja "$@"
+  else
+    cmake -S . -B "$dir" "$@" >/dev/null # options added since the first configure take effect
+  fi
+}
+
+sources() { # every C++ source of the tree
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git ls-files '*.cpp' '*.h'
+  else
+    find . -path ./build -prune -o \( -name '*.cpp' -o -name '*.h' \) -print
   fi
 }
 
@@ -159,14 +171,21 @@ case "$command" in
   run) run_program vorlin "$@" ;;
   run-lite) run_program vorlin-lite "$@" ;;
   test)
-    need_packages "${BASE_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${REAL_PROGRAM_PACKAGES[@]}"
+    need_packages "${BASE_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${GATE_PACKAGES[@]}" "${REAL_PROGRAM_PACKAGES[@]}"
     need_npm_packages
-    configure build/test -DCMAKE_BUILD_TYPE=Debug -DVORLIN_SANITIZE=ON -DCMAKE_CXX_FLAGS=-O1
+    echo "== every source formatted (clang-format)"
+    sources | xargs clang-format --dry-run --Werror
+    echo "== gcc: the whole tree with the sanitizers, warnings as errors"
+    configure build/test -DCMAKE_BUILD_TYPE=Debug -DVORLIN_SANITIZE=ON -DCMAKE_CXX_FLAGS=-O1 -DVORLIN_WERROR=ON
     cmake --build build/test -j "$jobs"
+    echo "== clang: the whole tree, warnings as errors"
+    CC=clang CXX=clang++ configure build/clang -DCMAKE_BUILD_TYPE=Debug -DVORLIN_WERROR=ON
+    cmake --build build/clang -j "$jobs"
+    echo "== the test suite"
     cd build/test
     NODE_PATH="$top/build/node_modules${NODE_PATH:+:$NODE_PATH}" VORLIN_NODE_MODULES="$top/build/node_modules" \
-      ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
-      ctest --output-on-failure -j "$jobs" "$@"
+      ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=1 \
+      UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs" "$@"
     ;;
   bench)
     need_packages "${BASE_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"

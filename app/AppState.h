@@ -2,6 +2,8 @@
 //
 // Written by the start-up (directories, mode) and later by the main window's commands and the
 // tool option panels (editing settings); read by the application shell and the editing views.
+// The editing settings that the views use are the EditSettingsRecord this record derives from
+// (views/EditSettings.h); AppState is installed as the views' settings when the program starts.
 // ResetAppState() puts every field back to its initial value so tests can start from a known
 // state.
 #pragma once
@@ -10,18 +12,13 @@
 #include <memory>
 #include <string>
 
+#include "formats/FormatDispatch.h"
 #include "gfx/StrokeFont.h"
 #include "model/Model.h"
-#include "ui/ImageBuffer.h"
+#include "records/ImageBuffer.h"
+#include "views/EditSettings.h"
 
 class Group;
-
-// Command codes of the settings' initial values.
-inline constexpr uint16_t kFirstToolCommand = 6140;
-inline constexpr uint16_t kFirstFormatCommand = 1279;
-inline constexpr uint16_t kSelectMoveResize = 160;
-inline constexpr uint16_t kSelectByRectangle = 163;
-inline constexpr uint16_t kDisplayModeFlat = 131;
 
 // The fields below are named after the system's record, which hides the class names inside it.
 using ModelObject = Model;
@@ -30,7 +27,7 @@ using StrokeFontRecord = StrokeFont;
 // The size of the object information text's buffer.
 inline constexpr size_t kInfoBufferBytes = 512;
 
-struct AppStateRecord {
+struct AppStateRecord : EditSettingsRecord {
     // Directories and files. Every directory ends in the host's separator (or is empty), so a
     // file name can be appended directly.
     std::string ProgramDir;         // data files
@@ -44,37 +41,11 @@ struct AppStateRecord {
 
     std::unique_ptr<ModelObject> Model;  // the one object being edited
 
-    // Editing settings.
-    uint16_t CurrentTool = kFirstToolCommand;
-    uint16_t CurrentFormat = kFirstFormatCommand;
+    // Editing settings: those of the views (EditSettingsRecord) and the output format.
+    uint16_t CurrentFormat = kFormatNative;
     // The format the model's FileName was last loaded or saved in: the one the menu's Save writes
     // (choosing a format entry changes only CurrentFormat, for the dialog it opens).
-    uint16_t FileFormat = kFirstFormatCommand;
-    bool ShowAllNodes = true;
-    bool StickyMouse = false;
-    bool GridOn = false;
-    Real48 GridSpacingX = Real48(10), GridSpacingY = Real48(10);  // model units
-    Vector3 CursorPosition;                                       // the 3D cursor, (0, 0, 0) at start
-    uint8_t DrawPasses = 255;
-    uint16_t RenderDepth = kDisplayModeFlat;
-    int16_t RotationStep = 3;
-    uint8_t CopiesAxis = 0;
-    uint16_t SelectMode = kSelectMoveResize;
-    uint8_t SelectKind = kSelectByRectangle;
-    uint16_t CopiesCount = 1;
-    bool ConnectCopies = false;
-    uint8_t CurrentFlags = pfClosed;
-    uint16_t ConeSegments = 10;
-    uint16_t CircleSegments = 10;
-    uint16_t CylinderSegments = 10;
-    uint16_t SphereSegments = 10;
-    uint16_t SphereLevels = 10;
-    uint16_t RotatedFormSegments = 10;
-    uint16_t GridColumns = 10;
-    uint16_t GridRows = 10;
-    uint8_t GridKind = 1;  // 1 flat, 2 sine wave, 3 heightmap
-    bool Checkered = false;
-    std::string Text3D;  // up to 255 characters
+    uint16_t FileFormat = kFormatNative;
 
     // The screen and the session (written by app/Screen.cpp and the main window's commands).
     uint8_t ModeAccepted = 0;  // result of the graphics-mode selection; 0 = no mode

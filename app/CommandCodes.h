@@ -6,13 +6,12 @@
 
 #include <cstdint>
 
-// Display modes of the perspective view.
-inline constexpr uint16_t cmDisplayDots = 130;
-inline constexpr uint16_t cmDisplayLines = 131;
-inline constexpr uint16_t cmDisplayHiddenLines = 132;
-inline constexpr uint16_t cmDisplayByAttribute = 133;
-inline constexpr uint16_t cmDisplayFlat = 135;
-inline constexpr uint16_t cmDisplaySmooth = 136;
+// The display modes (dm*, 130 to 136), the format codes (kFormat*, 1279 to 1290) and the tools
+// (kTool*, 6140 to 6151, with the Select tool's settings 160 to 164) are defined once, with the
+// layer that uses them first.
+#include "formats/FormatDispatch.h"
+#include "render/Renderers.h"
+#include "views/ToolCodes.h"
 
 // The flat views' pop-up menu.
 inline constexpr uint16_t cmSaveWindow = 201;
@@ -59,31 +58,6 @@ inline constexpr uint16_t cmSurfaceAttributes = 1095;  // the "Poly>" button
 inline constexpr uint16_t cmPaletteChosen = 2000;
 inline constexpr uint16_t cmSavePalette = 2001;
 inline constexpr uint16_t cmStickyMouse = 2006;
-
-// File formats.
-inline constexpr uint16_t cmFormat3d = 1279;
-inline constexpr uint16_t cmFormatRwx = 1280;
-inline constexpr uint16_t cmFormatPov = 1281;
-inline constexpr uint16_t cmFormatObj = 1282;
-inline constexpr uint16_t cmFormatGeo = 1283;
-inline constexpr uint16_t cmFormatVrml = 1284;
-inline constexpr uint16_t cmFormatPlg = 1285;
-inline constexpr uint16_t cmFormat3ds = 1286;
-inline constexpr uint16_t cmFormatGor = 1287;
-inline constexpr uint16_t cmFormatJava = 1289;
-inline constexpr uint16_t cmFormatOpenGl = 1290;
-// The interchange formats of other software, after the system's own.
-inline constexpr uint16_t cmFormatWavefront = 1291;  // "WOBJ"
-inline constexpr uint16_t cmFormatStl = 1292;        // "STL"
-inline constexpr uint16_t cmFormatGltf = 1293;       // "GLTF", glTF 2.0 (.glb, .gltf)
-
-// Tools: 6140 + the tool number 0 (Select) to 11 (Text).
-inline constexpr int kToolCount = 12;
-inline constexpr uint16_t cmFirstTool = 6140;
-inline constexpr uint16_t cmLastTool = cmFirstTool + kToolCount - 1;
-constexpr uint16_t ToolCommand(int tool) {
-    return static_cast<uint16_t>(cmFirstTool + tool);
-}
 
 // Model commands, carried out by the command executor.
 inline constexpr uint16_t cmFirstModelCommand = 7152;

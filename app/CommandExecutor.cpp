@@ -11,7 +11,7 @@
 #include "app/CommandHistory.h"
 #include "formats/FileError.h"
 #include "model/Model.h"
-#include "render/Real48.h"
+#include "numbers/Real48.h"
 #include "ui/Input.h"
 #include "ui/MessageBox.h"
 #include "views/EditView.h"
@@ -30,15 +30,11 @@ Transform IdentityCopy() {
 }
 
 // Codes whose course has steps of its own.
-constexpr uint16_t kFirstCreation = 6141, kLastCreation = 6151;
 constexpr uint16_t kLoad = 401, kAppend = 402;
 constexpr uint16_t kUndo = 7152, kClearSelection = 7155, kLastEdit = 7165;
 constexpr uint16_t kSelectAll = 7200, kBoxSelect = 7201;
 constexpr uint16_t kCopy = 7250, kCopyByGesture = 7251, kAddPolygon = 7252;
 constexpr uint16_t kFirstSurface = 7300, kLastSurface = 7310;
-// The perspective view's display modes from hidden lines on: polygons are drawn, so surface
-// changes show there.
-constexpr uint16_t kFirstPolygonMode = 132;
 
 bool CountsUnchanged(const Model& m) {
     return m.VertexCount == m.SavedVertexCount && m.JoinCount == m.SavedJoinCount &&
@@ -105,7 +101,7 @@ void RedrawAfter(uint16_t code, Model& model) {
         // file's vertices are projected afresh with the old ones in every view.
         RedrawAllViews();
     } else if (code >= kFirstSurface && code <= kLastSurface) {
-        if (AppState.RenderDepth >= kFirstPolygonMode && ThePerspectiveView != nullptr) {
+        if (AppState.RenderDepth >= dmHiddenLines && ThePerspectiveView != nullptr) {
             DrawView(ThePerspectiveView);
         }
     } else if (CountsUnchanged(model)) {
@@ -151,7 +147,7 @@ void Execute(CommandRequest request, EditView& view) {
                            AppState.ShowAllNodes && model.SelectedCount > 0;
     if (boxErased) RedrawAllWith(dpSelectionBox);  // the old selection box goes
     // Shapes are built in view coordinates and land in the view's plane through the cursor.
-    if (code >= kFirstCreation && code <= kLastCreation) CurrentTransform = &view.ViewTransform;
+    if (code >= kToolSquare && code <= kToolText) CurrentTransform = &view.ViewTransform;
 
     // ---- the undo history (app/CommandHistory.h): the state the command starts from, the
     // history commands, and the step or the roll-back before the redraw.

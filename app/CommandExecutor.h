@@ -23,7 +23,7 @@
 #include <cstdint>
 #include <string>
 
-#include "render/Transform.h"
+#include "numbers/Transform.h"
 #include "views/CommandSink.h"
 
 class EditView;

@@ -26,28 +26,12 @@ constexpr uint16_t kFocusTextBox = 2004;
 // The Line tool's count word: k points in the low byte, this bit when the line is closed.
 constexpr uint16_t kLineClosed = 0x100;
 
-// The tools' codes (6140 + the tool number).
-constexpr uint16_t kSquare = 6141;
-constexpr uint16_t kCube = 6142;
-constexpr uint16_t kDot = 6143;
-constexpr uint16_t kLine = 6144;
-constexpr uint16_t kCone = 6145;
-constexpr uint16_t kCircle = 6146;
-constexpr uint16_t kCylinder = 6147;
-constexpr uint16_t kSphere = 6148;
-constexpr uint16_t kRotate = 6149;
-constexpr uint16_t kGrid = 6150;
-constexpr uint16_t kText = 6151;
-
 // The grid kinds of the Grid tool's settings.
 constexpr uint8_t kGridWave = 2;
 constexpr uint8_t kGridHeightmap = 3;
 
 // The temporary ring of the Rotate tool.
 constexpr uint16_t kRingCapacity = 30;
-
-// SelectKind's connected selection.
-constexpr uint8_t kSelectConnected = 164;
 
 // ---- the creation tools ----------------------------------------------------------------------
 
@@ -69,42 +53,42 @@ void RunCreation(const CommandRequest& request, Model& model) {
     const Real angle = StartAngle(record);
     const uint16_t flags = AppState.CurrentFlags;
     switch (request.code) {
-        case kSquare:
+        case kToolSquare:
             MakeRectangle(model, px, py, qx, qy, pz, flags | pfDoubleSided | pfKeepOrder);
             break;
-        case kCube:
+        case kToolCube:
             MakeBox(model, px, py, pz, qx, qy, qz, flags);
             break;
-        case kDot:
+        case kToolDot:
             if (record.pointCount >= 1) model.AddVertex(p);
             break;
-        case kLine: {
+        case kToolLine: {
             const uint16_t k = std::min<uint16_t>(request.number & 0xFF, record.pointCount);
             MakePolyline(model, std::span<const Vector3>(record.points.data(), k),
                          (request.number & kLineClosed) != 0);
             break;
         }
-        case kCone:
+        case kToolCone:
             MakeCone(model, px, py, qx, qy, pz, qz, n, angle, flags);
             break;
-        case kCircle:
+        case kToolCircle:
             MakeRing(model, px, py, qx, qy, pz, n, angle, smJoins | smPolygons,
                      flags | pfDoubleSided | pfKeepOrder);
             break;
-        case kCylinder:
+        case kToolCylinder:
             MakeCylinder(model, px, py, qx, qy, qx, qy, pz, qz, n, angle, flags);
             break;
-        case kSphere:
+        case kToolSphere:
             MakeSphere(model, p, q, n, AppState.SphereLevels, angle, flags);
             break;
-        case kRotate: {
+        case kToolRotate: {
             // The ring is built through the view's transform, so its points are model positions.
             Model ring(kRingCapacity, kRingCapacity, kRingCapacity);
             MakeRing(ring, px, py, qx, qy, pz, n, angle, smJoins | smPolygons, 0);
             if (ModelError == 0) RingCopies(model, ring, flags, AppState.ConnectCopies, AppState.CopiesAxis);
             break;
         }
-        case kGrid:
+        case kToolGrid:
             if (AppState.GridKind == kGridHeightmap) {
                 MakeHeightmapGrid(model, px, py, qx, qy, pz, AppState.HeightmapPicture.get(),
                                   AppState.Checkered, flags | pfDoubleSided);
@@ -113,7 +97,7 @@ void RunCreation(const CommandRequest& request, Model& model) {
                          AppState.GridKind == kGridWave, AppState.Checkered, flags | pfDoubleSided);
             }
             break;
-        case kText:
+        case kToolText:
             if (AppState.Text3D.empty()) {
                 ShowNotice(kEmptyTextNotice, kIdTextNotice, kFocusTextBox);
             } else {
@@ -139,7 +123,7 @@ void RunBoxSelection(const CommandRequest& request, Model& model) {
     const int16_t ax = PixelOf(a.x), ay = PixelOf(a.y), bx = PixelOf(b.x), by = PixelOf(b.y);
     const int16_t x1 = std::min(ax, bx), x2 = std::max(ax, bx);
     const int16_t y1 = std::min(ay, by), y2 = std::max(ay, by);
-    if (AppState.SelectKind == kSelectConnected) {
+    if (AppState.SelectKind == kSelectByShape) {
         SelectConnected(model, request.plane, x1, y1, x2, y2);
         return;
     }
@@ -175,7 +159,7 @@ void ComputeCopyOffset(const Model& model, uint16_t copies, Transform& offset) {
 void RunModelOperation(const CommandRequest& request, Model& model) {
     const ViewCommand& record = *request.record;
     const uint16_t code = request.code;
-    if (code >= kSquare && code <= kText) {
+    if (code >= kToolSquare && code <= kToolText) {
         RunCreation(request, model);
         return;
     }

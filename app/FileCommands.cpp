@@ -30,15 +30,15 @@ struct FormatMaskEntry {
     std::string_view mask;
 };
 constexpr FormatMaskEntry kFormatMasks[] = {
-    {cmFormat3d, "*.3D"},   {cmFormatRwx, "*.RWX"},  {cmFormatPov, "*.POV"},  {cmFormatObj, "*.OBJ"},
-    {cmFormatGeo, "*.GEO"}, {cmFormatVrml, "*.WRL"}, {cmFormatPlg, "*.PLG"},  {cmFormat3ds, "*.ASC"},
-    {cmFormatGor, "*.GOR"}, {cmFormatJava, "*.JAV"}, {cmFormatOpenGl, "*.c"}, {cmFormatWavefront, "*.OBJ"},
-    {cmFormatStl, "*.STL"}, {cmFormatGltf, "*.GL*"},  // .glb and .gltf
+    {kFormatNative, "*.3D"}, {kFormatRwx, "*.RWX"},  {kFormatPov, "*.POV"},  {kFormatObj, "*.OBJ"},
+    {kFormatGeo, "*.GEO"},   {kFormatVrml, "*.WRL"}, {kFormatPlg, "*.PLG"},  {kFormatAscii, "*.ASC"},
+    {kFormatGor, "*.GOR"},   {kFormatJava, "*.JAV"}, {kFormatOpenGl, "*.c"}, {kFormatWavefront, "*.OBJ"},
+    {kFormatStl, "*.STL"},   {kFormatGltf, "*.GL*"},  // .glb and .gltf
 };
 
 // Formats that have no reader: Load refuses them before any dialog opens.
 bool LoadRefused(uint16_t format) {
-    return format == cmFormatPov || format == cmFormatVrml || format == cmFormatPlg;
+    return format == kFormatPov || format == kFormatVrml || format == kFormatPlg;
 }
 
 // A file dialog of the object files remembers the format it was opened for, so that its answer
@@ -216,7 +216,7 @@ bool MainWindow::HandleFileCommand(Event& event) {
                 SaveObject(model.FileName, AppState.FileFormat);
             } else {
                 const uint16_t format =
-                    FormatHasWriter(AppState.FileFormat) ? AppState.FileFormat : cmFormat3d;
+                    FormatHasWriter(AppState.FileFormat) ? AppState.FileFormat : kFormatNative;
                 OpenObjectFileDialog(format, "save 3d file", cmSaveAsChosen, kIdSaveAsDialog);
             }
             return true;

@@ -7,7 +7,7 @@
 #include "app/MainWindow.h"
 #include "app/MainWindowParts.h"
 #include "gfx/DriverTable.h"
-#include "render/Palette.h"
+#include "palette/Palette.h"
 #include "ui/EventLoop.h"
 #include "ui/IconPalette.h"
 #include "ui/Input.h"
@@ -121,15 +121,15 @@ bool MainWindow::HandleKey() {
 
 bool MainWindow::HandleCommand(Event& event) {
     const uint16_t command = event.command;
-    if (command >= cmFirstTool && command <= cmLastTool) {
+    if (command >= kToolSelect && command <= kToolText) {
         ChooseTool(command);
         return true;
     }
-    if (command >= cmFormat3d && command <= cmFormatStl) {
+    if (command >= kFormatNative && command <= kFormatStl) {
         AppState.CurrentFormat = command;
         return true;
     }
-    if (command == cmFormatGltf) {
+    if (command == kFormatGltf) {
         AppState.CurrentFormat = command;
         return true;
     }
@@ -234,11 +234,9 @@ void MainWindow::UpdateCoordinates(View* sender) {
     // The update comes from inside a gesture, which has narrowed ClipRect to its view and goes on
     // drawing its rubber band in its own colours afterwards: the box is drawn outside that clip
     // and the gesture gets its drawing state back.
-    const Rect clip = ClipRect;
+    const ClipScope clipScope(ScreenRect);
     const uint8_t drawColour = DrawColour, fillColour = FillColour;
-    ClipRect = ScreenRect;
     DrawView(coordinatesBox);
-    ClipRect = clip;
     DrawColour = drawColour;
     FillColour = fillColour;
 }

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "ui/Rect.h"
+#include "records/Rect.h"
 
 // The four view windows, in the order they are inserted into the view area (the last on top).
 enum ViewWindowIndex : int { vwFront = 0, vwSide = 1, vwPlan = 2, vwPerspective = 3 };

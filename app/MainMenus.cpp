@@ -34,13 +34,13 @@ const MenuItem kSystemItems[] = {
 MenuItem systemItems[std::size(kSystemItems)];
 
 const MenuItem kFormatItems[] = {
-    {"3d", kFormatItemFlags, cmFormat3d},         {"POV", kFormatItemFlags, cmFormatPov},
-    {"RWX", kFormatItemFlags, cmFormatRwx},       {"OBJ", kFormatItemFlags, cmFormatObj},
-    {"PLG", kFormatItemFlags, cmFormatPlg},       {"GEO", kFormatItemFlags, cmFormatGeo},
-    {"VRML", kFormatItemFlags, cmFormatVrml},     {"3ds", kFormatItemFlags, cmFormat3ds},
-    {"GOR", kFormatItemFlags, cmFormatGor},       {"JAVA", kFormatItemFlags, cmFormatJava},
-    {"OPENGL", kFormatItemFlags, cmFormatOpenGl}, {"WOBJ", kFormatItemFlags, cmFormatWavefront},
-    {"STL", kFormatItemFlags, cmFormatStl},       {"GLTF", kFormatItemFlags, cmFormatGltf},
+    {"3d", kFormatItemFlags, kFormatNative},     {"POV", kFormatItemFlags, kFormatPov},
+    {"RWX", kFormatItemFlags, kFormatRwx},       {"OBJ", kFormatItemFlags, kFormatObj},
+    {"PLG", kFormatItemFlags, kFormatPlg},       {"GEO", kFormatItemFlags, kFormatGeo},
+    {"VRML", kFormatItemFlags, kFormatVrml},     {"3ds", kFormatItemFlags, kFormatAscii},
+    {"GOR", kFormatItemFlags, kFormatGor},       {"JAVA", kFormatItemFlags, kFormatJava},
+    {"OPENGL", kFormatItemFlags, kFormatOpenGl}, {"WOBJ", kFormatItemFlags, kFormatWavefront},
+    {"STL", kFormatItemFlags, kFormatStl},       {"GLTF", kFormatItemFlags, kFormatGltf},
 };
 MenuItem formatItems[std::size(kFormatItems)];
 
@@ -136,12 +136,12 @@ MenuItem view3dItems[] = {
 };
 
 MenuItem displayItems[] = {
-    {"Dots            ", 0, cmDisplayDots, nullptr, "[1]"},
-    {"Lines           ", 0, cmDisplayLines, nullptr, "[2]"},
-    {"Hidden lines    ", 0, cmDisplayHiddenLines, nullptr, "[3]"},
-    {"Flat shaded     ", 0, cmDisplayFlat, nullptr, "[4]"},
-    {"Smooth shaded   ", 0, cmDisplaySmooth, nullptr, "[5]"},
-    {"By Attribute    ", 0, cmDisplayByAttribute, nullptr, "[6]"},
+    {"Dots            ", 0, dmDots, nullptr, "[1]"},
+    {"Lines           ", 0, dmLines, nullptr, "[2]"},
+    {"Hidden lines    ", 0, dmHiddenLines, nullptr, "[3]"},
+    {"Flat shaded     ", 0, dmFlatShaded, nullptr, "[4]"},
+    {"Smooth shaded   ", 0, dmSmoothShaded, nullptr, "[5]"},
+    {"By Attribute    ", 0, dmByAttribute, nullptr, "[6]"},
 };
 
 // Copies the entries the build has into items; returns their count.
@@ -149,7 +149,7 @@ int FillItems(std::span<const MenuItem> source, MenuItem* items) {
     int count = 0;
     for (const MenuItem& item : source) {
         if (item.command == cmObjectInformation && !build::kHasObjectInformation) continue;
-        if ((item.command == cmFormatJava || item.command == cmFormatOpenGl) && !build::kHasCodeExporters) {
+        if ((item.command == kFormatJava || item.command == kFormatOpenGl) && !build::kHasCodeExporters) {
             continue;
         }
         items[count++] = item;

@@ -111,7 +111,7 @@ void MainWindow::Draw() {
 }
 
 void MainWindow::ChooseTool(uint16_t command) {
-    const int tool = command - cmFirstTool;
+    const int tool = command - kToolSelect;
     AppState.CurrentTool = command;
     if (toolPanels[tool] != nullptr) {
         // A panel that goes behind the new one takes no more keys: the focus leaves it (the 3d

@@ -6,7 +6,7 @@
 #include "app/MainLayout.h"
 #include "gfx/DriverTable.h"
 #include "gfx/Primitives.h"
-#include "render/NumberText.h"
+#include "numbers/NumberText.h"
 #include "ui/Button.h"
 #include "ui/EventLoop.h"
 #include "ui/Frame.h"

@@ -3,7 +3,7 @@
 // coordinates.
 #pragma once
 
-#include "render/Vector3.h"
+#include "numbers/Vector3.h"
 #include "ui/Group.h"
 #include "views/PerspectiveView.h"
 

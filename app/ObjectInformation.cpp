@@ -1,7 +1,7 @@
 #include "app/ObjectInformation.h"
 
 #include "model/Model.h"
-#include "render/NumberText.h"
+#include "numbers/NumberText.h"
 
 void BuildObjectInformation(const Model& model, std::span<char> buf) {
     if (buf.empty()) return;

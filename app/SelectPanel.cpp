@@ -5,9 +5,9 @@
 #include "app/AppState.h"
 #include "app/ToolPanels.h"
 #include "gfx/DriverTable.h"
+#include "records/UiFont.h"
 #include "ui/IconPalette.h"
 #include "ui/Spinner.h"
-#include "ui/UiFont.h"
 #include "views/EditView.h"
 #include "views/ViewSet.h"
 
@@ -76,9 +76,9 @@ constexpr std::array<uint8_t, 3 * kIconBytes> kModeIcons = IconsFrom(kModeArt);
 constexpr std::array<uint8_t, kIconBytes> kConnectIcon = IconsFrom(kConnectArt);
 constexpr std::array<uint8_t, 2 * kIconBytes> kKindIcons = IconsFrom(kKindArt);
 
-constexpr uint16_t kModeCommands[3] = {cmSelectMoveResize, cmSelectRotate, cmSelectDeform};
+constexpr uint16_t kModeCommands[3] = {kSelectMoveResize, kSelectRotate, kSelectDeform};
 constexpr uint16_t kConnectCommands[1] = {cmConnectCopies};
-constexpr uint16_t kKindCommands[2] = {cmSelectByRectangle, cmSelectByShape};
+constexpr uint16_t kKindCommands[2] = {kSelectByRectangle, kSelectByShape};
 
 // The redraw after a mode change covers the part of the title after the common "Select: ": from
 // x1 + 69 on with a font of fixed 8-pixel glyphs, from where the proportional interface font
@@ -93,9 +93,9 @@ constexpr std::string_view kTitlePrefix = "Select: ";
 
 std::string_view SelectPanel::TitleFor(uint16_t mode) {
     switch (mode) {
-        case cmSelectRotate:
+        case kSelectRotate:
             return "Select: Rotate";
-        case cmSelectDeform:
+        case kSelectDeform:
             return "Select: Deform";
         default:
             return "Select: Move/Resize";
@@ -103,7 +103,7 @@ std::string_view SelectPanel::TitleFor(uint16_t mode) {
 }
 
 SelectPanel::SelectPanel(const Rect& bounds, int menuBarShare)
-    : ToolPanel(bounds, TitleFor(cmSelectMoveResize), menuBarShare) {
+    : ToolPanel(bounds, TitleFor(kSelectMoveResize), menuBarShare) {
     modeStates_ = {csRadio | csDown, csRadio, csRadio};
     connectStates_ = {csToggle};
     kindStates_ = {csRadio | csDown, csRadio};
@@ -127,13 +127,13 @@ void SelectPanel::HandleEvent(Event& event) {
     if (event.what != evCommand || !InFront()) return;
     const uint16_t command = event.command;
     switch (command) {
-        case cmSelectMoveResize:
-        case cmSelectRotate:
-        case cmSelectDeform:
+        case kSelectMoveResize:
+        case kSelectRotate:
+        case kSelectDeform:
             ChangeMode(command);
             break;
-        case cmSelectByRectangle:
-        case cmSelectByShape:
+        case kSelectByRectangle:
+        case kSelectByShape:
             AppState.SelectKind = static_cast<uint8_t>(command);
             break;
         case cmConnectCopies:
@@ -156,10 +156,8 @@ void SelectPanel::ChangeMode(uint16_t mode) {
     AppState.DrawPasses = dpAll;
     title = std::string(TitleFor(mode));
     const int left = std::min(kTitleChangeLeft, kTitleX + TextWidth(kTitlePrefix));
-    const int right = std::max(kTitleChangeRight, kTitleX + TextWidth(TitleFor(cmSelectMoveResize)) + 1);
-    const Rect clip = ClipRect;
-    ClipRect = Rect{static_cast<int16_t>(bounds.x1 + left), bounds.y1,
-                    static_cast<int16_t>(bounds.x1 + right), bounds.y2};
+    const int right = std::max(kTitleChangeRight, kTitleX + TextWidth(TitleFor(kSelectMoveResize)) + 1);
+    const ClipScope clipScope(Rect{static_cast<int16_t>(bounds.x1 + left), bounds.y1,
+                                   static_cast<int16_t>(bounds.x1 + right), bounds.y2});
     DrawView(this);
-    ClipRect = clip;
 }

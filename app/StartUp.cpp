@@ -5,7 +5,7 @@
 #include "app/AppState.h"
 #include "host/BuildConfig.h"
 #include "host/Disk.h"
-#include "render/NumberText.h"
+#include "numbers/NumberText.h"
 
 namespace {
 

@@ -24,11 +24,6 @@ class InputLine;
 class Spinner;
 
 // The Select panel's commands (the mode and kind icons, the connect icon).
-inline constexpr uint16_t cmSelectMoveResize = 160;
-inline constexpr uint16_t cmSelectRotate = 161;
-inline constexpr uint16_t cmSelectDeform = 162;
-inline constexpr uint16_t cmSelectByRectangle = 163;
-inline constexpr uint16_t cmSelectByShape = 164;
 inline constexpr uint16_t cmConnectCopies = 1073;
 // The Rotated form panel's buttons: Rotate around x, y, z, carried out by the executor.
 inline constexpr uint16_t cmRotateAroundX = 7253;

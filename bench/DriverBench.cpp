@@ -16,7 +16,7 @@
 #include "gfx/DriverTable.h"
 #include "host/Display.h"
 #include "host/Headless.h"
-#include "ui/UiFont.h"
+#include "records/UiFont.h"
 
 namespace {
 

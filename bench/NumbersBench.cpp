@@ -5,10 +5,10 @@
 #include <random>
 #include <vector>
 
-#include "render/Real.h"
-#include "render/SoftReal.h"
-#include "render/Transform.h"
-#include "render/Vector3.h"
+#include "numbers/Real.h"
+#include "numbers/SoftReal.h"
+#include "numbers/Transform.h"
+#include "numbers/Vector3.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include "host/Display.h"
 #include "host/Headless.h"
 #include "model/Model.h"
-#include "render/Palette.h"
+#include "numbers/Transform.h"
+#include "palette/Palette.h"
 #include "render/PolygonSort.h"
 #include "render/Projection.h"
 #include "render/Renderers.h"
-#include "render/Transform.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 
 #include "gfx/DriverTable.h"
 #include "host/Headless.h"
-#include "render/Palette.h"
+#include "palette/Palette.h"
+#include "records/UiFont.h"
 #include "ui/EventLoop.h"
 #include "ui/Group.h"
 #include "ui/Input.h"
 #include "ui/PatternBox.h"
-#include "ui/UiFont.h"
 #include "ui/Window.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "host/Headless.h"
 #include "model/Model.h"
 #include "model/Primitives.h"
-#include "render/Palette.h"
+#include "palette/Palette.h"
 #include "render/Renderers.h"
 #include "ui/EventLoop.h"
 #include "ui/Group.h"

@@ -19,7 +19,7 @@
 #include "gfx/DriverTable.h"
 #include "host/BuildConfig.h"
 #include "model/Model.h"
-#include "render/Palette.h"
+#include "palette/Palette.h"
 #include "ui/FileUtils.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "model/Model.h"
-#include "render/Palette.h"
+#include "palette/Palette.h"
 
 inline constexpr uint32_t kGlbMagic = 0x46546C67;  // "glTF"
 inline constexpr uint32_t kGlbVersion = 2;

@@ -4,7 +4,7 @@
 
 #include "formats/IndexedText.h"
 #include "formats/ReaderSupport.h"
-#include "render/Palette.h"
+#include "palette/Palette.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "formats/IndexedText.h"
 #include "formats/PaletteText.h"
 #include "host/BuildConfig.h"
-#include "render/Palette.h"
+#include "palette/Palette.h"
 #include "render/PolygonSort.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "formats/FileError.h"
 #include "formats/ReaderSupport.h"
 #include "formats/SafeFileWriter.h"
-#include "ui/BufferedFile.h"
+#include "records/BufferedFile.h"
 
 namespace {
 

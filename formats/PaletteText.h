@@ -5,7 +5,7 @@
 #include <string>
 
 #include "formats/TextOutput.h"
-#include "render/Real.h"
+#include "numbers/Real.h"
 
 inline std::string ColourComponent(uint8_t component, int width, int decimals) {
     return Fixed(Real48(Real(int32_t{component}) / 64), width, decimals);

@@ -7,7 +7,7 @@
 #include "formats/IndexedText.h"
 #include "formats/PaletteText.h"
 #include "gfx/DriverTable.h"
-#include "render/Palette.h"
+#include "palette/Palette.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "model/Model.h"
-#include "ui/BufferedFile.h"
+#include "records/BufferedFile.h"
 
 // True when index names one of the model's vertices.
 inline bool NamesVertex(const Model& model, uint32_t index) {

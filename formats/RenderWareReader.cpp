@@ -9,9 +9,9 @@
 #include "formats/RenderWareFile.h"
 #include "formats/RenderWareTokenizer.h"
 #include "model/Primitives.h"
-#include "render/NumberText.h"
-#include "render/Palette.h"
-#include "render/Transform.h"
+#include "numbers/NumberText.h"
+#include "numbers/Transform.h"
+#include "palette/Palette.h"
 
 namespace {
 
@@ -70,7 +70,6 @@ class RwxReader {
     bool Spend(int64_t cost);
     void Jump(int32_t position);
 
-    BufferedFile& file_;
     Model& model_;
     RwxTokenizer tokens_;
     Transform current_;
@@ -88,7 +87,7 @@ class RwxReader {
 };
 
 RwxReader::RwxReader(BufferedFile& file, Model& model)
-    : file_(file), model_(model), tokens_(file), tokenBudget_(kRwxBaseTokenBudget) {
+    : model_(model), tokens_(file), tokenBudget_(kRwxBaseTokenBudget) {
     // Scale first, then the half turn about x.
     Transform rotation;
     BuildRotation(rotation, Real(FullTurn) / 2, 0, 0);

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/BufferedFile.h"
+#include "records/BufferedFile.h"
 
 inline constexpr int kRwxTokenLength = 30;
 

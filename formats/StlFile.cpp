@@ -13,7 +13,7 @@
 #include "formats/Interchange.h"
 #include "formats/ReaderSupport.h"
 #include "formats/SafeFileWriter.h"
-#include "ui/BufferedFile.h"
+#include "records/BufferedFile.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "formats/FileError.h"
 #include "formats/SafeFileWriter.h"
 #include "model/Model.h"
-#include "render/NumberText.h"
+#include "numbers/NumberText.h"
 
 TextOutput& TextOutput::operator<<(int32_t n) {
     text_ += LongToText(n);

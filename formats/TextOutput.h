@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "render/Real48.h"
+#include "numbers/Real48.h"
 
 class TextOutput {
   public:

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/BufferedFile.h"
+#include "records/BufferedFile.h"
 
 enum class ScanResult : uint8_t {
     srNumber,      // a number was read

@@ -2,7 +2,7 @@
 
 #include "formats/IndexedText.h"
 #include "formats/PaletteText.h"
-#include "render/Palette.h"
+#include "palette/Palette.h"
 
 namespace {
 

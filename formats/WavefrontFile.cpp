@@ -14,7 +14,7 @@
 #include "formats/ReaderSupport.h"
 #include "formats/SafeFileWriter.h"
 #include "formats/TextOutput.h"
-#include "ui/BufferedFile.h"
+#include "records/BufferedFile.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "ui/Rect.h"
+#include "records/Rect.h"
 
 // Moves the end points of a line onto ClipRect (outcodes, edges tried in the order bottom, top,
 // right, left, the new coordinate truncated toward zero). False when no part is visible.

@@ -7,8 +7,8 @@
 #include "gfx/Vga16Driver.h"
 #include "host/BuildConfig.h"
 #include "host/Display.h"
-#include "render/Palette.h"
-#include "ui/UiFont.h"
+#include "palette/Palette.h"
+#include "records/UiFont.h"
 
 const std::array<DriverDescriptor, kModeCount> DriverModes = {{
     {dkPlanar16, 0x12, 16, 640, 480, 4},

@@ -15,8 +15,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "ui/ImageBuffer.h"
-#include "ui/Rect.h"
+#include "records/ImageBuffer.h"
+#include "records/Rect.h"
 
 // ---- graphics modes ---------------------------------------------------------------------------
 
@@ -75,6 +75,23 @@ extern std::array<uint8_t, 8> FillPattern;
 extern bool FillPatternSolid;  // all eight pattern bytes are 0xFF
 // The zero bits of the line style or fill pattern are drawn too, in the other colour.
 extern bool StyleOpaque;
+
+// Saves ClipRect (and optionally sets a new one) and puts it back when the scope ends, on every
+// path out of it.
+class ClipScope {
+  public:
+    ClipScope() : saved_(ClipRect) {}
+    explicit ClipScope(const Rect& clip) : saved_(ClipRect) { ClipRect = clip; }
+    ~ClipScope() { ClipRect = saved_; }
+    ClipScope(const ClipScope&) = delete;
+    ClipScope& operator=(const ClipScope&) = delete;
+
+    // ClipRect as it was when the scope began.
+    const Rect& saved() const { return saved_; }
+
+  private:
+    Rect saved_;
+};
 
 // ---- the driver table -----------------------------------------------------------------------
 

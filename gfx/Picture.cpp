@@ -5,9 +5,9 @@
 
 #include "gfx/DriverTable.h"
 #include "host/Disk.h"
-#include "render/Palette.h"
-#include "ui/BufferedFile.h"
-#include "ui/ImageBuffer.h"
+#include "palette/Palette.h"
+#include "records/BufferedFile.h"
+#include "records/ImageBuffer.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "ui/Rect.h"
+#include "records/Rect.h"
 
 // The interface colours the primitives draw with (palette indices).
 inline constexpr uint8_t icShadow = 1;  // darkest shadow

@@ -2,7 +2,7 @@
 #include "gfx/DriverTable.h"
 #include "gfx/Primitives.h"
 #include "gfx/PrimitivesSupport.h"
-#include "ui/UiFont.h"
+#include "records/UiFont.h"
 
 using namespace primitives;
 

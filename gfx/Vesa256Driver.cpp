@@ -10,7 +10,7 @@
 #include "gfx/Vga16DriverRaster.h"
 #include "gfx/Vga16DriverScan.h"
 #include "host/Display.h"
-#include "ui/UiFont.h"
+#include "records/UiFont.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "gfx/ClipLine.h"
 #include "gfx/Vga16DriverRaster.h"
-#include "ui/UiFont.h"
+#include "records/UiFont.h"
 
 namespace vga16 {
 

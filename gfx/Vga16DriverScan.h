@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "ui/Rect.h"
+#include "records/Rect.h"
 
 namespace scan {
 

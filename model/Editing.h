@@ -21,8 +21,8 @@
 #include <cstdint>
 
 #include "model/Model.h"
-#include "render/Transform.h"
-#include "render/Vector3.h"
+#include "numbers/Transform.h"
+#include "numbers/Vector3.h"
 
 // Modes of RectSelect (from the keys held: none replace, Alt add, Ctrl intersect).
 inline constexpr int rsReplace = 0;

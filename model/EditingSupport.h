@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "model/Model.h"
-#include "render/Real.h"
-#include "render/Real48.h"
-#include "render/Vector3.h"
+#include "numbers/Real.h"
+#include "numbers/Real48.h"
+#include "numbers/Vector3.h"
 
 namespace editing {
 

@@ -14,7 +14,7 @@
 // Overflow. A new or moved vertex whose coordinates are too large for Real48 is refused:
 // AddVertex adds nothing, TransformSelection puts every vertex back, and both set
 // ModelError = meNumberOverflow. The command executor rolls back and reports it like the capacity
-// errors (RealOverflow, render/Real48.h, stays raised until the executor resets it).
+// errors (RealOverflow, numbers/Real48.h, stays raised until the executor resets it).
 #pragma once
 
 #include <array>
@@ -22,10 +22,10 @@
 #include <memory>
 #include <string>
 
-#include "render/Real.h"
-#include "render/Real48.h"
-#include "render/Transform.h"
-#include "render/Vector3.h"
+#include "numbers/Real.h"
+#include "numbers/Real48.h"
+#include "numbers/Transform.h"
+#include "numbers/Vector3.h"
 
 class ModelHistory;
 

@@ -47,10 +47,10 @@
 
 #include "gfx/StrokeFont.h"
 #include "model/Model.h"
-#include "render/Real.h"
-#include "render/Real48.h"
-#include "render/Vector3.h"
-#include "ui/ImageBuffer.h"
+#include "numbers/Real.h"
+#include "numbers/Real48.h"
+#include "numbers/Vector3.h"
+#include "records/ImageBuffer.h"
 
 // 2 pi as a stored real.
 inline constexpr Real48 FullTurn = Real48::FromBytes(0x83, 0x21, 0xA2, 0xDA, 0x0F, 0x49);

@@ -3,7 +3,7 @@
 #include "model/Editing.h"
 #include "model/EditingSupport.h"
 #include "model/Primitives.h"
-#include "render/Transform.h"
+#include "numbers/Transform.h"
 
 using editing::NumberWatch;
 

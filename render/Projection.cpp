@@ -72,7 +72,7 @@ namespace {
 // TruncReal for the screen coordinates without switching the x87 rounding mode. The double
 // nearest x truncates to the same integer unless rounding carried it onto the next integer away
 // from zero; comparing that integer with x itself undoes exactly that case.
-int64_t TruncScreen(long double x) {
+[[maybe_unused]] int64_t TruncScreen(long double x) {
     if (!(x > -2147483648.0L && x < 2147483647.0L)) return TruncReal(x);  // NaN and the ends
     int64_t whole = static_cast<int64_t>(static_cast<double>(x));
     if (x >= 0) {
@@ -97,7 +97,7 @@ int64_t TruncScreen(long double x) {
 
 // The six bytes the extended evaluation would store, when v (a double estimate whose error is
 // below sum * 2^-51) decides them; false when it cannot.
-bool DecidedDepth(double v, double sum, uint64_t& word) {
+[[maybe_unused]] bool DecidedDepth(double v, double sum, uint64_t& word) {
     const uint64_t bits = std::bit_cast<uint64_t>(v);
     const int32_t field = int32_t(bits >> 52 & 0x7FF);
     if (field < 1023 - 100 || field > 1023 + 100) return false;  // zero, tiny or huge
@@ -112,7 +112,7 @@ bool DecidedDepth(double v, double sum, uint64_t& word) {
 }
 
 // trunc of the extended quotient, when the estimate q (error below bound) decides it.
-bool DecidedTrunc(double q, double bound, int64_t& whole) {
+[[maybe_unused]] bool DecidedTrunc(double q, double bound, int64_t& whole) {
     if (!(std::fabs(q) < 1e9)) return false;
     whole = static_cast<int64_t>(q);
     const double fraction = std::fabs(q - double(whole));  // exact
@@ -120,7 +120,7 @@ bool DecidedTrunc(double q, double bound, int64_t& whole) {
 }
 
 // The plain evaluation, for vorlin-lite's software arithmetic.
-void ProjectPerspectiveSoft(int16_t cx, int16_t cy, Model& model) {
+[[maybe_unused]] void ProjectPerspectiveSoft(int16_t cx, int16_t cy, Model& model) {
     const Transform& view = model.ViewMatrix;
     const Real tx = Real(Real48(Real(view.t.x) - Real(PerspectivePan.x)));
     const Real ty = Real(Real48(Real(view.t.y) - Real(PerspectivePan.y)));

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "model/Model.h"
-#include "render/Real.h"
+#include "numbers/Real.h"
 
 // The focal factor of the perspective view.
 inline constexpr int kFocalFactor = 500;

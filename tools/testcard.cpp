@@ -9,8 +9,8 @@
 #include "gfx/DriverTable.h"
 #include "gfx/Primitives.h"
 #include "host/Headless.h"
-#include "render/Palette.h"
-#include "ui/UiFont.h"
+#include "palette/Palette.h"
+#include "records/UiFont.h"
 
 namespace {
 
@@ -115,7 +115,7 @@ void DrawCard(const char* title) {
                                  0xA5, 0xA5, 0xBD, 0xBD, 0x81, 0x81, 0xFF, 0xFF};
     DrawColour = 12;
     Driver.DrawMask(460, 390, mask, 2, 8);
-    Driver.DrawGlyph(490, 390, UiFont.glyphs['V'], 16);
+    Driver.DrawGlyph(490, 390, UiFont.glyphs[uint8_t('V')], 16);
 
     // The clip rectangle: a fan cut to a box.
     Assign(ClipRect, 560, 390, 630, 460);

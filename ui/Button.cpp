@@ -5,9 +5,9 @@
 
 #include "gfx/DriverTable.h"
 #include "gfx/Primitives.h"
+#include "records/UiFont.h"
 #include "ui/EventLoop.h"
 #include "ui/Input.h"
-#include "ui/UiFont.h"
 
 Button::Button(int x, int y, int width, int height, uint8_t fillColour, uint8_t frameWidth, uint8_t kind,
                uint16_t command, uint8_t hotScan)

@@ -6,7 +6,7 @@
 
 #include "gfx/DriverTable.h"
 #include "gfx/Primitives.h"
-#include "render/Palette.h"
+#include "palette/Palette.h"
 #include "ui/Button.h"
 #include "ui/EventLoop.h"
 #include "ui/Input.h"
@@ -119,14 +119,12 @@ void ColourEditor::SwitchMode(uint8_t newMode, TextButton* released) {
     released->drawFlags &= static_cast<uint8_t>(~bdPressed);
     DrawView(released);
     // The slider labels.
-    const Rect saved = ClipRect;
     Rect strip;
     Assign(strip, bounds.x1 + 10, bounds.y1 + 21, bounds.x1 + 58, bounds.y1 + 42);
-    if (IntersectInto(saved, strip)) {
-        ClipRect = strip;
+    if (IntersectInto(ClipRect, strip)) {
+        const ClipScope clipScope(strip);
         DrawView(this);
     }
-    ClipRect = saved;
 }
 
 void ColourEditor::PickTarget(uint16_t command) {

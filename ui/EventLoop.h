@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "records/Rect.h"
 #include "ui/Event.h"
-#include "ui/Rect.h"
 
 class View;
 

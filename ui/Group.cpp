@@ -101,10 +101,9 @@ void Group::Draw() {
         if (!tiled) {
             DrawView(k);
         } else if ((k->state & sfVisible) != 0 && Intersects(k->bounds, ClipRect)) {
-            const Rect saved = ClipRect;
+            const ClipScope clipScope;
             IntersectInto(k->bounds, ClipRect);
             k->Draw();
-            ClipRect = saved;
         }
     }
     if ((state & sfDisabled) != 0) DrawDisabledStipple(bounds);
@@ -225,17 +224,15 @@ void CloseView(View* v) {
         if (IsWithin(FocusedView, v)) FocusedView = nullptr;  // no root to take the focus
     }
 
-    const Rect savedClip = ClipRect;
     Rect area = v->bounds;
     const bool onScreen = IntersectInto(ScreenRect, area);
     View* behind = v->Next();
     if (o->current_ == v) o->current_ = nullptr;
     std::unique_ptr<View> owned = o->Unlink(*v);
     if (onScreen) {
-        ClipRect = area;
+        const ClipScope clipScope(area);
         for (View* k = behind; k != nullptr; k = k->Next()) DrawView(k);
     }
-    ClipRect = savedClip;
     RetireView(std::move(owned));
     if (hadFocus) FocusNextBox(*o);
 }
@@ -245,11 +242,10 @@ void Locate(View* v, const Rect& r) {
     v->ChangeBounds(r);
     DrawView(v);
     if (v->Owner() == nullptr) return;
-    const Rect savedClip = ClipRect;
+    const ClipScope clipScope;
     if (IntersectInto(old, ClipRect)) {
         for (View* k = v->Next(); k != nullptr; k = k->Next()) DrawView(k);
     }
-    ClipRect = savedClip;
 }
 
 void BringToFront(View* v) {
@@ -266,8 +262,6 @@ void BringToFront(View* v) {
     o->LinkFirst(o->Unlink(*v));
 
     if (!any) return;
-    const Rect savedClip = ClipRect;
-    ClipRect = hidden;
+    const ClipScope clipScope(hidden);
     DrawView(v);
-    ClipRect = savedClip;
 }

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "ui/Rect.h"
+#include "records/Rect.h"
 
 struct MouseRecord {
     int16_t x = 0, y = 0;                  // pointer position in screen pixels, as the driver reports it

@@ -6,9 +6,9 @@
 
 #include "gfx/DriverTable.h"
 #include "gfx/Primitives.h"
+#include "records/UiFont.h"
 #include "ui/EventLoop.h"
 #include "ui/Input.h"
-#include "ui/UiFont.h"
 
 namespace {
 
@@ -78,13 +78,12 @@ void InputLine::SetState(uint8_t bits, bool enable) {
 
 void InputLine::Draw() {
     const Rect& b = bounds;
-    const Rect saved = ClipRect;
     const Rect area = TextArea();
     const int tx = area.x1;
     const bool focused = (state & sfFocused) != 0;
     Rect clip = area;
-    if (IntersectInto(saved, clip)) {
-        ClipRect = clip;
+    if (IntersectInto(ClipRect, clip)) {
+        const ClipScope clipScope(clip);
         const int w0 = TextOffset(text, first);
         const int s = SelectionStart(), e = SelectionEnd();
         const int xs = TextOffset(text, s) - w0;
@@ -107,7 +106,6 @@ void InputLine::Draw() {
             DrawColour = 4;
             Driver.DrawText(I16(tx + xs), I16(ty), all.substr(s - 1, e - s));
         }
-        ClipRect = saved;
     }
     FillColour = 5;
     Driver.FillRect(I16(b.x1 + 2), I16(b.y1 + 2), I16(b.x1 + kMargin - 1), I16(b.y2 - 2));

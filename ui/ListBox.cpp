@@ -106,15 +106,13 @@ void ListBox::DrawRow(int i) {
         Driver.FillRect(I16(b.x1 + 4), I16(y), I16(b.x2 - 4), I16(y + 15));
     }
     // Long names are cut at the row's right edge.
-    const Rect saved = ClipRect;
     Rect row;
     Assign(row, b.x1 + 4, y, b.x2 - 4, y + 15);
-    if (IntersectInto(saved, row)) {
-        ClipRect = row;
+    if (IntersectInto(ClipRect, row)) {
+        const ClipScope clipScope(row);
         DrawColour = i == selected ? 4 : 1;
         Driver.DrawText(I16(b.x1 + 4), I16(y + 1), Entry(i));
     }
-    ClipRect = saved;
 }
 
 void ListBox::Draw() {

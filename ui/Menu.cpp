@@ -6,11 +6,11 @@
 
 #include "gfx/DriverTable.h"
 #include "gfx/Primitives.h"
+#include "records/UiFont.h"
 #include "ui/EventLoop.h"
 #include "ui/Group.h"
 #include "ui/Input.h"
 #include "ui/PopupMenu.h"
-#include "ui/UiFont.h"
 
 bool ReleasedOnce = false;
 bool MenuEscaped = false;

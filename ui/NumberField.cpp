@@ -4,7 +4,7 @@
 
 #include "gfx/DriverTable.h"
 #include "gfx/Primitives.h"
-#include "ui/UiFont.h"
+#include "records/UiFont.h"
 
 NumberField::NumberField(int x1, int y1, int x2, int y2, int min, int max, int16_t* valuePtr) {
     Assign(bounds, x1, y1, x2, y2);

@@ -60,12 +60,10 @@ void ScrollTrack::SetParams(int newMin, int newMax, int newValue) {
     SetRange(newMin, newMax, newValue);
     if (min == oldMin && max == oldMax && value == oldValue) return;
     if ((state & sfVisible) != 0) {
-        const Rect saved = ClipRect;
-        ClipRect = ThumbRect();
+        const ClipScope clipScope(ThumbRect());
         UpdateThumb();
         UnionInto(ThumbRect(), ClipRect);
-        if (IntersectInto(saved, ClipRect)) DrawView(this);
-        ClipRect = saved;
+        if (IntersectInto(clipScope.saved(), ClipRect)) DrawView(this);
     } else {
         UpdateThumb();
     }

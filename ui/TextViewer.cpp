@@ -8,7 +8,7 @@
 #include "gfx/DriverTable.h"
 #include "gfx/Primitives.h"
 #include "host/Disk.h"
-#include "ui/UiFont.h"
+#include "records/UiFont.h"
 
 namespace {
 
@@ -216,12 +216,11 @@ void TextViewer::Draw() {
             DrawFrame(b.x1, b.y1, b.x2, b.y2);
         }
     }
-    const Rect saved = ClipRect;
     Rect area = b;
     if (!IntersectInto(ScreenRect, area)) return;
     Grow(area, -2, -2);
-    if (area.x1 > area.x2 || area.y1 > area.y2 || !IntersectInto(saved, area)) return;
-    ClipRect = area;
+    if (area.x1 > area.x2 || area.y1 > area.y2 || !IntersectInto(ClipRect, area)) return;
+    const ClipScope clipScope(area);
 
     const int margin = b.x1 - scrollX;
     Pen pen;
@@ -304,5 +303,4 @@ void TextViewer::Draw() {
         previousAdvance = a;
         ++p;
     }
-    ClipRect = saved;
 }

@@ -90,7 +90,7 @@ void DrawDisabledStipple(const Rect& rect) {
 void DrawView(View* v) {
     if (v == nullptr || (v->state & sfVisible) == 0 || !Intersects(v->bounds, ClipRect)) return;
 
-    const Rect savedClip = ClipRect;
+    const ClipScope clipScope;
     Rect clip = ClipRect;
     bool visible = IntersectInto(v->bounds, clip);
     for (const Group* o = v->Owner(); visible && o != nullptr; o = o->Owner()) {
@@ -127,7 +127,6 @@ void DrawView(View* v) {
     }
     ShowPointer();
     v->state = static_cast<uint8_t>(v->state & ~sfRedrawRepeat);
-    ClipRect = savedClip;
 }
 
 void SelectView(View* v) {

@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr int kToolCount = kToolText - kToolSelect + 1;
-
 CommandSink* installedSink = nullptr;
 std::array<ToolGesture, kToolCount> gestures{};
 
@@ -23,10 +21,8 @@ void IssueCommand(const ViewCommand& command, EditView& view) {
     if (installedSink == nullptr) return;
     // A gesture may issue its command while it still draws inside its view only; the command
     // redraws every view.
-    const Rect saved = ClipRect;
-    ClipRect = ScreenRect;
+    const ClipScope clipScope(ScreenRect);
     installedSink->ExecuteCommand(command, view);
-    ClipRect = saved;
 }
 
 void SetToolGesture(uint16_t tool, ToolGesture gesture) {

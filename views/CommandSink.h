@@ -12,15 +12,11 @@
 #include <array>
 #include <cstdint>
 
-#include "render/Transform.h"
-#include "render/Vector3.h"
+#include "numbers/Transform.h"
+#include "numbers/Vector3.h"
+#include "views/ToolCodes.h"
 
 class EditView;
-
-// The tools' command codes.
-inline constexpr uint16_t kToolSelect = 6140;
-inline constexpr uint16_t kToolSquare = 6141;
-inline constexpr uint16_t kToolText = 6151;
 
 // Commands that the views' gestures issue.
 inline constexpr uint16_t cmTransformSelection = 7153;

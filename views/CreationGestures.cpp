@@ -1,13 +1,13 @@
 #include "views/CreationGestures.h"
 
-#include "app/AppState.h"
 #include "ui/Input.h"
+#include "views/EditSettings.h"
 #include "views/LineGesture.h"
 #include "views/RectangleGesture.h"
 #include "views/RingGesture.h"
 
 Real CursorDepth(const EditView& view) {
-    const Vector3& c = AppState.CursorPosition;
+    const Vector3& c = EditSettings().CursorPosition;
     switch (view.plane) {
         case kPlaneZY:
             return -Real(c.x);
@@ -50,15 +50,15 @@ bool RectangleRecord(EditView& view, uint16_t tool, ViewCommand& command) {
 uint16_t SegmentsOf(uint16_t tool) {
     switch (tool) {
         case kToolCone:
-            return AppState.ConeSegments;
+            return EditSettings().ConeSegments;
         case kToolCircle:
-            return AppState.CircleSegments;
+            return EditSettings().CircleSegments;
         case kToolCylinder:
-            return AppState.CylinderSegments;
+            return EditSettings().CylinderSegments;
         case kToolSphere:
-            return AppState.SphereSegments;
+            return EditSettings().SphereSegments;
         default:
-            return AppState.RotatedFormSegments;
+            return EditSettings().RotatedFormSegments;
     }
 }
 

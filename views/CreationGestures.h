@@ -16,20 +16,11 @@
 
 #include <cstdint>
 
-#include "render/Real.h"
-#include "render/Vector3.h"
+#include "numbers/Real.h"
+#include "numbers/Vector3.h"
 #include "views/CommandSink.h"
 #include "views/EditView.h"
 
-inline constexpr uint16_t kToolCube = 6142;
-inline constexpr uint16_t kToolDot = 6143;
-inline constexpr uint16_t kToolLine = 6144;
-inline constexpr uint16_t kToolCone = 6145;
-inline constexpr uint16_t kToolCircle = 6146;
-inline constexpr uint16_t kToolCylinder = 6147;
-inline constexpr uint16_t kToolSphere = 6148;
-inline constexpr uint16_t kToolRotate = 6149;
-inline constexpr uint16_t kToolGrid = 6150;
 inline constexpr uint16_t kLineClosedFlag = 0x100;
 
 // The depth of the view's cursor plane: Side -x, Plan -y, Front z of CursorPosition.

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cassert>
 
-#include "app/AppState.h"
 #include "gfx/DriverTable.h"
 #include "gfx/Primitives.h"
 #include "render/Projection.h"
 #include "render/Renderers.h"
 #include "ui/Input.h"
+#include "views/EditSettings.h"
 #include "views/ViewSet.h"
 
 // ---- construction ------------------------------------------------------------------------------
@@ -89,7 +89,7 @@ int16_t GridStep(const Real48& spacing) {
 }  // namespace
 
 GridSteps CurrentGridSteps() {
-    return GridSteps{GridStep(AppState.GridSpacingX), GridStep(AppState.GridSpacingY)};
+    return GridSteps{GridStep(EditSettings().GridSpacingX), GridStep(EditSettings().GridSpacingY)};
 }
 
 void SetSnapGridFor(const EditView& view) {
@@ -107,7 +107,7 @@ void SetSnapGridFor(const EditView& view) {
 void EditView::DrawBackground(int32_t ox, int32_t oy) {
     FillColour = kViewBackgroundColour;
     Driver.FillRect(bounds.x1, bounds.y1, bounds.x2, bounds.y2);
-    if (AppState.GridOn && Real(ViewScale) > Real(kLeastGridScale)) {
+    if (EditSettings().GridOn && Real(ViewScale) > Real(kLeastGridScale)) {
         const GridSteps steps = CurrentGridSteps();
         const int32_t x0 = (HalfWidth(bounds) - scrollX) % steps.x + bounds.x1;
         const int32_t y0 = (HalfHeight(bounds) - scrollY) % steps.y + bounds.y1;
@@ -127,15 +127,15 @@ void EditView::DrawSelectionBox(int32_t ox, int32_t oy) {
     const int16_t x1 = ClampToScreenRange(int64_t{a.h} + ox), y1 = ClampToScreenRange(int64_t{a.v} + oy);
     const int16_t x2 = ClampToScreenRange(int64_t{b.h} + ox), y2 = ClampToScreenRange(int64_t{b.v} + oy);
     DrawColour = kXorLayerColour;
-    if (AppState.SelectMode == kSelectMoveResize) {
+    if (EditSettings().SelectMode == kSelectMoveResize) {
         DrawSelectionHandles(x1, y1, x2, y2);
-    } else if (AppState.SelectMode == kSelectRotate) {
+    } else if (EditSettings().SelectMode == kSelectRotate) {
         DrawRotatedOutline(x1, y1, x2, y2, x1, y1, 0.0);
     }
 }
 
 void EditView::DrawCursor(int32_t ox, int32_t oy) {
-    const ViewPoint c = ProjectToView(plane, AppState.CursorPosition);
+    const ViewPoint c = ProjectToView(plane, EditSettings().CursorPosition);
     const int16_t cx = ClampToScreenRange(int64_t{c.h} + ox), cy = ClampToScreenRange(int64_t{c.v} + oy);
     DrawColour = kXorLayerColour;
     // The two bars cross over four pixels, which the XOR leaves in the background colour.
@@ -146,7 +146,7 @@ void EditView::DrawCursor(int32_t ox, int32_t oy) {
 }
 
 void EditView::Draw() {
-    const uint8_t passes = AppState.DrawPasses;
+    const uint8_t passes = EditSettings().DrawPasses;
     const int32_t ox = OriginX(), oy = OriginY();
     const uint8_t savedMode = WriteMode;
     WriteMode = wmReplace;
@@ -160,7 +160,7 @@ void EditView::Draw() {
             DrawColour = kJoinColour;
             DrawJoins(*model);
         }
-        if (passes & dpNodes) DrawMarkers(AppState.ShowAllNodes, *model);
+        if (passes & dpNodes) DrawMarkers(EditSettings().ShowAllNodes, *model);
     }
     WriteMode = wmXor;
     if ((passes & dpSelectionBox) && model->SelectedCount > 0) DrawSelectionBox(ox, oy);

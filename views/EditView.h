@@ -13,17 +13,9 @@
 #include <cstdint>
 
 #include "model/Model.h"
-#include "render/Transform.h"
+#include "numbers/Transform.h"
 #include "ui/Scroller.h"
-
-// DrawPasses bits: the layers a view drawing paints.
-inline constexpr uint8_t dpSelectionBox = 0x02;  // XOR: the selection box
-inline constexpr uint8_t dpModel = 0x04;         // perspective view: project and render the model
-inline constexpr uint8_t dpJoins = 0x08;         // edit view: the joins
-inline constexpr uint8_t dpNodes = 0x10;         // edit view: the vertex markers
-inline constexpr uint8_t dpClear = 0x20;         // background (and in an edit view grid, origin mark)
-inline constexpr uint8_t dpCursor = 0x40;        // XOR: the 3D cursor
-inline constexpr uint8_t dpAll = 0xFF;
+#include "views/EditSettings.h"
 
 // Colours of the views' pictures (palette indices).
 inline constexpr uint8_t kViewBackgroundColour = 8;
@@ -32,11 +24,6 @@ inline constexpr uint8_t kOriginMarkColour = 14;
 inline constexpr uint8_t kJoinColour = 10;
 inline constexpr uint8_t kXorLayerColour = 6;  // cursor and selection box, by XOR
 inline constexpr uint8_t kGestureColour = 2;
-
-// What a drag near the selection box does besides move/resize (kSelectMoveResize): the frame
-// each draws around the selection.
-inline constexpr uint16_t kSelectRotate = 161;
-inline constexpr uint16_t kSelectDeform = 162;
 
 // Both view kinds scroll within these limits and start at scroll position (0, 0).
 inline constexpr Rect kViewScrollLimits{-1000, -1000, 1000, 1000};

@@ -2,13 +2,13 @@
 // 3D cursor, and moving the mouse with the left Shift key (and Ctrl) held pans (zooms) the view.
 #include <algorithm>
 
-#include "app/AppState.h"
 #include "gfx/DriverTable.h"
 #include "host/Keyboard.h"
 #include "ui/EventLoop.h"
 #include "ui/Group.h"
 #include "ui/Input.h"
 #include "views/CommandSink.h"
+#include "views/EditSettings.h"
 #include "views/EditView.h"
 #include "views/ViewSet.h"
 
@@ -40,8 +40,8 @@ void EditView::HandleEvent(Event& event) {
         event.what = 0;
         return;
     }
-    AppState.CopiesAxis = plane;
-    const uint16_t tool = AppState.CurrentTool;
+    EditSettings().CopiesAxis = plane;
+    const uint16_t tool = EditSettings().CurrentTool;
 
     if ((event.what & (evMouseDown | evMouseHeld)) != 0 && MouseState.buttons != 0) {
         HandleButtons(event, tool);
@@ -53,15 +53,15 @@ void EditView::HandleEvent(Event& event) {
     }
 
     // No snapping outside a gesture; a gesture may have chosen another tool for one command.
-    AppState.DrawPasses = dpAll;
+    EditSettings().DrawPasses = dpAll;
     SnapGrid.stepX = 0;
     SnapGrid.stepY = 0;
-    AppState.CurrentTool = tool;
+    EditSettings().CurrentTool = tool;
 }
 
 void EditView::HandleButtons(const Event& event, uint16_t tool) {
     if ((event.what & evMouseMove) != 0) SendCommand(cmCoordinatesUpdate, RootView, this, this);
-    if (AppState.GridOn) {
+    if (EditSettings().GridOn) {
         SetSnapGridFor(*this);
         MousePoll();
     }
@@ -74,20 +74,21 @@ void EditView::HandleButtons(const Event& event, uint16_t tool) {
 }
 
 void EditView::RunToolGesture(uint16_t tool) {
-    const Rect saved = ClipRect;
     Rect clip = bounds;
-    IntersectInto(saved, clip);
+    IntersectInto(ClipRect, clip);
     // The group that holds the view's window: dialogs in front of it stay untouched.
     const View* area = Owner() != nullptr && Owner()->Owner() != nullptr ? Owner()->Owner() : Owner();
     if (area != nullptr) IntersectInto(area->bounds, clip);
-    ClipRect = clip;
-    DrawColour = kGestureColour;
 
     ViewCommand command;
     command.code = tool;
     GestureOutcome outcome = goNothing;
-    if (ToolGesture gesture = FindToolGesture(tool)) outcome = gesture(*this, tool, command);
-    ClipRect = saved;
+    {
+        // The gesture draws inside the view only; the command it hands back redraws everything.
+        const ClipScope clipScope(clip);
+        DrawColour = kGestureColour;
+        if (ToolGesture gesture = FindToolGesture(tool)) outcome = gesture(*this, tool, command);
+    }
 
     // Both buttons down at the end cancels a gesture; only the copies of a drag ask for that.
     if (outcome == goCommand && (!BothButtonsDown() || command.code == cmCopyByGesture)) {
@@ -101,10 +102,10 @@ void EditView::PlaceCursor() {
     placed_ = true;
     placedX_ = MouseState.x;
     placedY_ = MouseState.y;
-    AppState.DrawPasses = dpCursor;
+    EditSettings().DrawPasses = dpCursor;
     RedrawAllViews();  // the cursor disappears everywhere
     const ViewPoint p = ScreenToView(MouseState.snapX, MouseState.snapY, *this);
-    AppState.CursorPosition = ViewPointToModel(*this, p.h, p.v, AppState.CursorPosition);
+    EditSettings().CursorPosition = ViewPointToModel(*this, p.h, p.v, EditSettings().CursorPosition);
     RedrawAllViews();  // and comes back at its new place
 }
 

@@ -4,14 +4,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/AppState.h"
 #include "gfx/DriverTable.h"
 #include "model/Primitives.h"
-#include "render/NumberText.h"
+#include "numbers/NumberText.h"
 #include "render/Projection.h"
 #include "render/Renderers.h"
 #include "ui/Group.h"
 #include "ui/Input.h"
+#include "views/EditSettings.h"
 #include "views/EditView.h"
 #include "views/ViewSet.h"
 
@@ -165,7 +165,7 @@ void PerspectiveView::DrawSelectionBox(int16_t cx, int16_t cy) {
 }
 
 void PerspectiveView::DrawCursor(int16_t cx, int16_t cy) {
-    const Vector3& c = AppState.CursorPosition;
+    const Vector3& c = EditSettings().CursorPosition;
     for (uint16_t i = 0; i < CursorModel.VertexCount && i < 6; ++i) {
         Vector3& p = CursorModel.Vertices[i].Position;
         p.x = Real(kCursorArms[i][0]) + Real(c.x);
@@ -183,7 +183,7 @@ void PerspectiveView::DrawCursor(int16_t cx, int16_t cy) {
 }
 
 void PerspectiveView::Draw() {
-    const uint8_t passes = AppState.DrawPasses;
+    const uint8_t passes = EditSettings().DrawPasses;
     const int16_t cx = ClampToScreenRange(int32_t{bounds.x1} + HalfWidth(bounds));
     const int16_t cy = ClampToScreenRange(int32_t{bounds.y1} + HalfHeight(bounds));
     const bool drawModel = (passes & dpModel) != 0 && model->VertexCount > 0;
@@ -201,7 +201,7 @@ void PerspectiveView::Draw() {
         FillColour = kViewBackgroundColour;
         Driver.FillRect(bounds.x1, bounds.y1, bounds.x2, bounds.y2);
     }
-    if (drawModel) DrawInDisplayMode(AppState.RenderDepth, kJoinColour, *model);
+    if (drawModel) DrawInDisplayMode(EditSettings().RenderDepth, kJoinColour, *model);
     WriteMode = wmXor;
     if ((passes & dpSelectionBox) && model->SelectedCount > 0) DrawSelectionBox(cx, cy);
     if (passes & dpCursor) DrawCursor(cx, cy);
@@ -259,7 +259,7 @@ void PerspectiveView::TrackMouse() {
 }
 
 bool PerspectiveView::HandleKey() {
-    const Real step = Real(AppState.RotationStep);
+    const Real step = Real(EditSettings().RotationStep);
     Vector3 turn;
     switch (KeyChar) {
         case kcTab:
@@ -288,28 +288,30 @@ bool PerspectiveView::HandleKey() {
             SetVector(Real(0), Real(0), -step, turn);
             break;
         case 's':
-            AppState.RotationStep = int16_t(std::min<int>(AppState.RotationStep + 1, kRotationStepLimit));
+            EditSettings().RotationStep =
+                int16_t(std::min<int>(EditSettings().RotationStep + 1, kRotationStepLimit));
             return true;
         case 'S':
-            AppState.RotationStep = int16_t(std::max<int>(AppState.RotationStep - 1, -kRotationStepLimit));
+            EditSettings().RotationStep =
+                int16_t(std::max<int>(EditSettings().RotationStep - 1, -kRotationStepLimit));
             return true;
         case '1':
-            AppState.RenderDepth = dmDots;
+            EditSettings().RenderDepth = dmDots;
             return true;
         case '2':
-            AppState.RenderDepth = dmLines;
+            EditSettings().RenderDepth = dmLines;
             return true;
         case '3':
-            AppState.RenderDepth = dmHiddenLines;
+            EditSettings().RenderDepth = dmHiddenLines;
             return true;
         case '4':
-            AppState.RenderDepth = dmFlatShaded;
+            EditSettings().RenderDepth = dmFlatShaded;
             return true;
         case '5':
-            AppState.RenderDepth = dmSmoothShaded;
+            EditSettings().RenderDepth = dmSmoothShaded;
             return true;
         case '6':
-            AppState.RenderDepth = dmByAttribute;
+            EditSettings().RenderDepth = dmByAttribute;
             return true;
         default:
             return false;
@@ -321,7 +323,7 @@ bool PerspectiveView::HandleKey() {
 bool PerspectiveView::HandleCommand(const Event& event) {
     const uint16_t code = event.command;
     if (code >= dmDots && code <= dmSmoothShaded) {
-        AppState.RenderDepth = code;
+        EditSettings().RenderDepth = code;
         return true;
     }
     switch (code) {

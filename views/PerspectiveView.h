@@ -12,7 +12,7 @@
 #include <string>
 
 #include "model/Model.h"
-#include "render/Vector3.h"
+#include "numbers/Vector3.h"
 #include "ui/Scroller.h"
 
 // Commands of the perspective view.

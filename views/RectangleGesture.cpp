@@ -2,19 +2,19 @@
 
 #include <algorithm>
 
-#include "app/AppState.h"
 #include "gfx/DriverTable.h"
 #include "gfx/Primitives.h"
 #include "host/Keyboard.h"
 #include "ui/EventLoop.h"
 #include "ui/Input.h"
 #include "views/CommandSink.h"
+#include "views/EditSettings.h"
 #include "views/EditView.h"
 
 bool ContinuationRule::Continues() {
     if (sticky_) return MouseState.buttons == 0;
     if (MouseState.buttons == mbLeft) return true;
-    if (MouseState.buttons == 0 && AppState.StickyMouse && MouseState.snapX == pressX_ &&
+    if (MouseState.buttons == 0 && EditSettings().StickyMouse && MouseState.snapX == pressX_ &&
         MouseState.snapY == pressY_) {
         sticky_ = true;
         return true;

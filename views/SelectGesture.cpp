@@ -3,13 +3,13 @@
 
 #include <algorithm>
 
-#include "app/AppState.h"
 #include "gfx/DriverTable.h"
 #include "gfx/Primitives.h"
 #include "host/Keyboard.h"
 #include "render/Renderers.h"
 #include "ui/Input.h"
 #include "views/CreationGestures.h"
+#include "views/EditSettings.h"
 #include "views/RectangleGesture.h"
 #include "views/ViewSet.h"
 
@@ -94,7 +94,7 @@ Transform MoveResizeTransform(const EditView& view, const ScreenBox& newBox, uin
 
 Transform RotationTransform(const EditView& view, Real angle) {
     Transform t;
-    const Vector3& centre = AppState.CursorPosition;
+    const Vector3& centre = EditSettings().CursorPosition;
     switch (view.plane) {
         case kPlaneZY:
             RotateAbout(t, angle, Real(0), Real(0), centre);
@@ -138,18 +138,16 @@ Rect ToRect(const ScreenBox& b) {
 
 // The selection box is toggled off in all four views before a drag draws its own.
 void RemoveSelectionBoxes() {
-    const Rect saved = ClipRect;
-    ClipRect = ScreenRect;
-    AppState.DrawPasses = dpSelectionBox;
+    const ClipScope clipScope(ScreenRect);
+    EditSettings().DrawPasses = dpSelectionBox;
     RedrawAllViews();
-    AppState.DrawPasses = dpAll;
-    ClipRect = saved;
+    EditSettings().DrawPasses = dpAll;
 }
 
 void DrawZoomPreview(const Rect& start, const ScreenBox& work) {
     WriteMode = wmXor;
     DrawColour = kXorLayerColour;
-    AnimateZoomOutline(start, ToRect(work), AppState.CopiesCount, true);
+    AnimateZoomOutline(start, ToRect(work), EditSettings().CopiesCount, true);
 }
 
 // The move/resize drag; false when the press hit no handle.
@@ -179,7 +177,7 @@ bool MoveResizeDrag(EditView& view, Transform& t) {
     ShowPointer();
     WriteMode = savedMode;
     t = MoveResizeTransform(view, work, edges);
-    if (BothButtonsDown()) t = SpreadOverCopies(t, AppState.CopiesCount);
+    if (BothButtonsDown()) t = SpreadOverCopies(t, EditSettings().CopiesCount);
     return true;
 }
 
@@ -188,12 +186,12 @@ void DrawRotatePreview(const ScreenBox& b, const ScreenPosition& c, double angle
     DrawColour = kXorLayerColour;
     const Rect r = ToRect(b);
     AnimateRotatedOutline(r.x1, r.y1, r.x2, r.y2, ClampToScreenRange(c.x), ClampToScreenRange(c.y), angle, 0,
-                          AppState.CopiesCount, true);
+                          EditSettings().CopiesCount, true);
 }
 
 // The rotate drag; false when the press lay outside the grown box.
 bool RotateDrag(EditView& view, Transform& t) {
-    const ScreenPosition centre = ModelToScreen(AppState.CursorPosition, view);
+    const ScreenPosition centre = ModelToScreen(EditSettings().CursorPosition, view);
     const ScreenBox box = SelectionBoxOnScreen(view);
     if (!InGrownBox(box, MouseState.x, MouseState.y)) return false;
     RemoveSelectionBoxes();
@@ -215,7 +213,7 @@ bool RotateDrag(EditView& view, Transform& t) {
     ShowPointer();
     WriteMode = savedMode;
     Real angle = Real(MouseState.x - pressX) / 100;
-    if (BothButtonsDown()) angle = angle / Real(std::max<int>(AppState.CopiesCount, 1));
+    if (BothButtonsDown()) angle = angle / Real(std::max<int>(EditSettings().CopiesCount, 1));
     t = RotationTransform(view, angle);
     return true;
 }
@@ -283,7 +281,7 @@ GestureOutcome VertexDrag(EditView& view, uint16_t vertex, ViewCommand& command)
     command.number = vertex;
     command.pointCount = 0;
     command.AddPoint(ViewPointToModel(view, p.h, p.v, old));
-    AppState.CurrentTool = cmMoveVertex;  // for this event only; the view restores the tool
+    EditSettings().CurrentTool = cmMoveVertex;  // for this event only; the view restores the tool
     return goCommand;
 }
 
@@ -294,15 +292,15 @@ GestureOutcome VertexDrag(EditView& view, uint16_t vertex, ViewCommand& command)
 GestureOutcome SelectGesture(EditView& view, uint16_t, ViewCommand& command) {
     Model& model = *view.model;
     const ViewPoint press = ScreenToView(MouseState.x, MouseState.y, view);
-    const int32_t picked = model.PickVertex(view.plane, press.h, press.v, !AppState.ShowAllNodes);
+    const int32_t picked = model.PickVertex(view.plane, press.h, press.v, !EditSettings().ShowAllNodes);
     if (picked >= 0) return VertexDrag(view, static_cast<uint16_t>(picked), command);
 
     bool hit = false;
     Transform t;
     if (!CtrlOrAltHeld() && model.SelectedCount > 0) {
-        if (AppState.SelectMode == kSelectMoveResize) {
+        if (EditSettings().SelectMode == kSelectMoveResize) {
             hit = MoveResizeDrag(view, t);
-        } else if (AppState.SelectMode == kSelectRotate) {
+        } else if (EditSettings().SelectMode == kSelectRotate) {
             hit = RotateDrag(view, t);
         }
     }
@@ -311,7 +309,7 @@ GestureOutcome SelectGesture(EditView& view, uint16_t, ViewCommand& command) {
     if (hit) {
         command.code = BothButtonsDown() ? cmCopyByGesture : cmTransformSelection;
         command.transform = t;
-        command.number = AppState.CopiesCount;
+        command.number = EditSettings().CopiesCount;
         command.pointCount = 0;
         return goCommand;
     }

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "render/Transform.h"
+#include "numbers/Transform.h"
 #include "views/CommandSink.h"
 #include "views/EditView.h"
 

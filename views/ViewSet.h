@@ -9,7 +9,7 @@
 
 #include <array>
 
-#include "render/Real.h"
+#include "numbers/Real.h"
 
 class EditView;
 class PerspectiveView;

@@ -14,7 +14,7 @@
 #include "app/CommandExecutor.h"
 #include "host/Mouse.h"
 #include "model/Model.h"
-#include "render/Real48.h"
+#include "numbers/Real48.h"
 #include "tests/views/ViewsTestSupport.h"
 #include "ui/Input.h"
 #include "ui/MessageBox.h"

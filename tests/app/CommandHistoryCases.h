@@ -59,7 +59,7 @@ class CommandHistory : public ExecutorTest {
     Fingerprint Take() {
         const std::string file = PathOf("state.3d");
         std::filesystem::remove(file);
-        ExecuteCommand(cmSave, file, cmFormat3d, *front);
+        ExecuteCommand(cmSave, file, kFormatNative, *front);
         std::ifstream in(file, std::ios::binary);
         Fingerprint f;
         f.file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -200,15 +200,15 @@ inline std::vector<Case> ModelChangingCommands(CommandHistory& h) {
         {"copy drag", face, [&h]() { h.RunWith(7251, Translation(0, 0, 12), 3); }},
         // the files
         {"load", object,
-         [&h]() { ExecuteCommand(cmLoadChosen, h.PathOf("other.3d"), cmFormat3d, *h.front); }},
+         [&h]() { ExecuteCommand(cmLoadChosen, h.PathOf("other.3d"), kFormatNative, *h.front); }},
         {"load of another format", object,
-         [&h]() { ExecuteCommand(cmLoadChosen, h.PathOf("other.obj"), cmFormatObj, *h.front); }},
+         [&h]() { ExecuteCommand(cmLoadChosen, h.PathOf("other.obj"), kFormatObj, *h.front); }},
         {"append", face,
-         [&h]() { ExecuteCommand(cmAppendChosen, h.PathOf("other.3d"), cmFormat3d, *h.front); }},
+         [&h]() { ExecuteCommand(cmAppendChosen, h.PathOf("other.3d"), kFormatNative, *h.front); }},
         {"append in a format that replaces", face,
-         [&h]() { ExecuteCommand(cmAppendChosen, h.PathOf("other.obj"), cmFormatObj, *h.front); }},
+         [&h]() { ExecuteCommand(cmAppendChosen, h.PathOf("other.obj"), kFormatObj, *h.front); }},
         {"failing load", object,
-         [&h]() { ExecuteCommand(cmLoadChosen, h.PathOf("short.3d"), cmFormat3d, *h.front); }},
+         [&h]() { ExecuteCommand(cmLoadChosen, h.PathOf("short.3d"), kFormatNative, *h.front); }},
     };
 }
 
@@ -217,8 +217,8 @@ inline void WriteOtherFiles(CommandHistory& h) {
     h.Object();
     h.Run(cmClearObject);
     ExecuteCommand(Record(6148, {P(0, 0, 0), P(30, 30, 30)}, 6), *h.front);
-    h.SaveAs("other.3d", cmFormat3d);
-    h.SaveAs("other.obj", cmFormatObj);
+    h.SaveAs("other.3d", kFormatNative);
+    h.SaveAs("other.obj", kFormatObj);
     std::ofstream(h.PathOf("short.3d"), std::ios::binary) << 'x';
     h.Run(cmClearObject);
 }
@@ -320,8 +320,8 @@ TEST_F(CommandHistory, CommandsThatChangeNothingOrOnlySelectLeaveTheUndoStepAlon
     Run(cmClearSelection);
     Run(cmMerge);
     Run(cmDeleteConfirmed);
-    SaveAs("saved.obj", cmFormatObj);
-    if (build::kHasCodeExporters) SaveAs("saved.jav", cmFormatJava);
+    SaveAs("saved.obj", kFormatObj);
+    if (build::kHasCodeExporters) SaveAs("saved.jav", kFormatJava);
     // Turning the perspective view and zooming are no changes of the object either.
     RotationY(model->ViewMatrix, Real(0.5));
     const Transform turned = model->ViewMatrix;

@@ -14,8 +14,8 @@
 #include "gfx/StrokeFont.h"
 #include "model/Model.h"
 #include "model/Primitives.h"
+#include "records/UiFont.h"
 #include "tests/support/RunProgram.h"
-#include "ui/UiFont.h"
 
 namespace {
 

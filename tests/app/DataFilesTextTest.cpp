@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/UiFont.h"
+#include "records/UiFont.h"
 
 namespace {
 

@@ -52,10 +52,10 @@ TEST_F(FileCommandsTest, LoadOpensTheDialogOfTheFormatOrRefusesFormatsWithoutRea
         uint16_t format;
         const char* mask;  // null: refused
     };
-    const Case cases[] = {{cmFormat3d, "*.3D"},         {cmFormatRwx, "*.RWX"},  {cmFormatObj, "*.OBJ"},
-                          {cmFormatGeo, "*.GEO"},       {cmFormatGor, "*.GOR"},  {cmFormat3ds, "*.ASC"},
-                          {cmFormatPov, nullptr},       {cmFormatVrml, nullptr}, {cmFormatPlg, nullptr},
-                          {cmFormatWavefront, "*.OBJ"}, {cmFormatStl, "*.STL"},  {cmFormatGltf, "*.GL*"}};
+    const Case cases[] = {{kFormatNative, "*.3D"},     {kFormatRwx, "*.RWX"},  {kFormatObj, "*.OBJ"},
+                          {kFormatGeo, "*.GEO"},       {kFormatGor, "*.GOR"},  {kFormatAscii, "*.ASC"},
+                          {kFormatPov, nullptr},       {kFormatVrml, nullptr}, {kFormatPlg, nullptr},
+                          {kFormatWavefront, "*.OBJ"}, {kFormatStl, "*.STL"},  {kFormatGltf, "*.GL*"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format);
         AppState.CurrentFormat = c.format;
@@ -121,7 +121,7 @@ TEST_F(FileCommandsTest, SaveWithoutANameAsksForOneAndThenSavesWithoutAsking) {
 TEST_F(FileCommandsTest, GltfChosenInTheFormatListSavesAndLoadsThroughTheDialogs) {
     ResetModelState();
     MakeBox(*AppState.Model, Real(0), Real(0), Real(0), Real(10), Real(10), Real(10), pfClosed);
-    Send(cmFormatGltf);
+    Send(kFormatGltf);
     Send(cmSaveAs);
     FileDialog* dialog = Dialog(kIdSaveAsDialog);
     ASSERT_NE(dialog, nullptr);

@@ -19,10 +19,10 @@
 #include "app/MainMenus.h"
 #include "app/Screen.h"
 #include "app/StartUp.h"
+#include "records/UiFont.h"
 #include "tests/host/PngDecode.h"
 #include "tests/support/RunProgram.h"
 #include "ui/Menu.h"
-#include "ui/UiFont.h"
 
 using testing_support::ProgramResult;
 using testing_support::ProgramRun;

@@ -21,11 +21,12 @@
 #include "app/Screen.h"
 #include "app/StartUp.h"
 #include "host/PngWriter.h"
+#include "records/UiFont.h"
 #include "tests/host/PngDecode.h"
+#include "tests/support/GoldenPicture.h"
 #include "tests/support/RunProgram.h"
 #include "ui/Button.h"
 #include "ui/MessageBox.h"
-#include "ui/UiFont.h"
 
 using testing_support::ProgramResult;
 using testing_support::ProgramRun;
@@ -101,23 +102,9 @@ class MainProgram : public ::testing::TestWithParam<const char*> {
         ASSERT_EQ(picture.width, kScreenWidth);
         ASSERT_EQ(picture.height, kScreenHeight);
         const int width = area.x2 - area.x1 + 1, height = area.y2 - area.y1 + 1;
-        std::vector<uint8_t> crop;
-        for (int y = area.y1; y <= area.y2; ++y) {
-            const auto row = picture.rgb.begin() + (static_cast<long>(y) * kScreenWidth + area.x1) * 3;
-            crop.insert(crop.end(), row, row + width * 3);
-        }
-        const std::string path = std::string(VORLIN_TEST_DATA_DIR) + "/app/" + name + ".png";
-        const std::vector<uint8_t> expected = ReadBytes(path);
-        if (expected.empty()) {
-            std::filesystem::create_directories(std::string(VORLIN_TEST_DATA_DIR) + "/app");
-            host::WritePngFile(path, width, height, crop);
-            FAIL() << "no reference picture yet; wrote " << path;
-        }
-        if (expected != host::EncodePng(width, height, crop)) {
-            const std::string actual = std::string(VORLIN_TEST_DATA_DIR) + "/app/" + name + "-ACTUAL.png";
-            host::WritePngFile(actual, width, height, crop);
-            FAIL() << "picture differs from " << path << "; wrote " << actual;
-        }
+        const std::vector<uint8_t> crop = golden::CropRgb(picture.rgb, kScreenWidth, area);
+        EXPECT_TRUE(golden::MatchesReference(std::string(VORLIN_TEST_DATA_DIR) + "/app/" + name + ".png",
+                                             width, height, crop));
     }
 
     std::string dir_;
@@ -182,7 +169,7 @@ TEST_P(MainProgram, FileMenuCascadesIntoTheFormatsOfTheBuild) {
         std::vector<MenuItem> items;
         for (int i = 0; i < FormatMenu.count; ++i) {
             const uint16_t command = FormatMenu.items[i].command;
-            if (command != cmFormatJava && command != cmFormatOpenGl) items.push_back(FormatMenu.items[i]);
+            if (command != kFormatJava && command != kFormatOpenGl) items.push_back(FormatMenu.items[i]);
         }
         Menu lite;
         lite.Init(0, 0, items.data(), static_cast<int>(items.size()), FormatMenu.margin, 0);
@@ -217,7 +204,7 @@ TEST_P(MainProgram, LoadsWavefrontAndSavesStlThroughTheFormatMenu) {
     std::vector<MenuItem> items;
     for (int i = 0; i < FormatMenu.count; ++i) {
         const uint16_t command = FormatMenu.items[i].command;
-        if (!Lite() || (command != cmFormatJava && command != cmFormatOpenGl))
+        if (!Lite() || (command != kFormatJava && command != kFormatOpenGl))
             items.push_back(FormatMenu.items[i]);
     }
     Menu formats;
@@ -238,12 +225,12 @@ TEST_P(MainProgram, LoadsWavefrontAndSavesStlThroughTheFormatMenu) {
                                         "click " + Point(file.x2 + 15, formatY),   "wait 200"};
     };
     std::vector<std::string> lines = {"wait 200", "click " + noticeOk, "wait 100"};
-    for (const std::string& line : choose(1, cmFormatWavefront)) lines.push_back(line);
+    for (const std::string& line : choose(1, kFormatWavefront)) lines.push_back(line);
     // The file box lists the directory's "*.OBJ" files; a double click on the first loads it.
     const Rect box = CentredInViewArea(Rect{0, 0, 300, 252});
     lines.insert(lines.end(),
                  {"shot load.png", "doubleclick " + Point(box.x1 + 30, box.y2 - 168 + 12), "wait 200"});
-    for (const std::string& line : choose(3, cmFormatStl)) lines.push_back(line);
+    for (const std::string& line : choose(3, kFormatStl)) lines.push_back(line);
     // Alt+N goes to the name line, whose text the name typed replaces.
     lines.insert(lines.end(), {"key alt+n", "type " + dir_ + "/square.stl", "shot save.png", "key enter",
                                "wait 200", "key alt+f4", "key enter"});

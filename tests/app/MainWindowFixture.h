@@ -43,10 +43,7 @@ inline View* ChildWithId(const Group& group, int16_t id) {
 class MainWindowTest : public ScreenTest {
   protected:
     void SetUp() override {
-        ScreenTest::SetUp();
-        ResetAppState();
-        ResetViewsState();
-        ResetModelState();
+        ScreenTest::SetUp();  // every module reset, the screen and the font up
         AddKeyCaps();
         AppState.Model =
             std::make_unique<Model>(build::kVertexCapacity, build::kJoinCapacity, build::kPolygonCapacity);

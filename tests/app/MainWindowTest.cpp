@@ -235,12 +235,12 @@ TEST_F(MainWindowTest, MenuAndKeyTogglesKeepTheirIconsInStep) {
 }
 
 TEST_F(MainWindowTest, FormatCommandsChooseTheFormat) {
-    Send(cmFormatVrml);
-    EXPECT_EQ(AppState.CurrentFormat, cmFormatVrml);
-    Send(cmFormatOpenGl);
-    EXPECT_EQ(AppState.CurrentFormat, cmFormatOpenGl);
-    Send(cmFormatGltf);
-    EXPECT_EQ(AppState.CurrentFormat, cmFormatGltf);
+    Send(kFormatVrml);
+    EXPECT_EQ(AppState.CurrentFormat, kFormatVrml);
+    Send(kFormatOpenGl);
+    EXPECT_EQ(AppState.CurrentFormat, kFormatOpenGl);
+    Send(kFormatGltf);
+    EXPECT_EQ(AppState.CurrentFormat, kFormatGltf);
 }
 
 TEST_F(MainWindowTest, NewAsksOnlyWhenTheModelHasVertices) {

@@ -17,12 +17,12 @@
 #include "app/MainLayout.h"
 #include "app/MainMenus.h"
 #include "app/Screen.h"
-#include "render/Palette.h"
+#include "palette/Palette.h"
+#include "records/UiFont.h"
 #include "tests/host/PngDecode.h"
 #include "tests/support/RunProgram.h"
 #include "ui/Button.h"
 #include "ui/MessageBox.h"
-#include "ui/UiFont.h"
 #include "views/PerspectiveView.h"
 
 using testing_support::ProgramResult;

@@ -12,7 +12,7 @@
 #include "gfx/DriverTable.h"
 #include "host/BuildConfig.h"
 #include "host/Display.h"
-#include "render/Palette.h"
+#include "palette/Palette.h"
 #include "tests/ui/ToolkitTestSupport.h"
 #include "ui/Button.h"
 #include "ui/MessageBox.h"
@@ -26,13 +26,7 @@ namespace {
 class SessionTest : public ToolkitTest {
   protected:
     void SetUp() override {
-        ToolkitTest::SetUp();
-        ResetDriverState();
-        ResetPalette();
-        ResetUiFont();
-        ResetAppState();
-        ResetViewsState();
-        ResetModelState();
+        ToolkitTest::SetUp();  // every module reset
     }
     void TearDown() override {
         if (AppState.MainWindow != nullptr) {
@@ -135,7 +129,7 @@ TEST_F(SessionTest, GoesOnWithoutAnyDataFile) {
     EXPECT_EQ(AppState.WarningPicture, nullptr);
     EXPECT_EQ(WarningPicture, nullptr);
     // Without the font file the interface font stays blank, but the key caps are there.
-    EXPECT_EQ(UiFont.glyphs['A'][5], 0);
+    EXPECT_EQ(UiFont.glyphs[uint8_t('A')][5], 0);
     EXPECT_NE(UiFont.glyphs[kCtrlCapCode][1], 0);
     // A missing notice text shows an empty window.
     auto* notice = dynamic_cast<NoticeWindow*>(AppState.ViewArea->First());

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "app/ToolPanels.h"
+#include "records/ImageBuffer.h"
 #include "tests/app/MainWindowFixture.h"
 #include "ui/Button.h"
 #include "ui/FileDialog.h"
 #include "ui/IconPalette.h"
-#include "ui/ImageBuffer.h"
 #include "ui/InputLine.h"
 #include "ui/MenuBar.h"
 #include "ui/Spinner.h"
@@ -151,22 +151,22 @@ TEST_F(ToolPanelsTest, OnlyTheFrontPanelTakesKeys) {
 TEST_F(ToolPanelsTest, SelectPanelIconsSetModeKindAndConnect) {
     auto* panel = Panel<SelectPanel>(0);
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(AppState.SelectMode, cmSelectMoveResize);
+    EXPECT_EQ(AppState.SelectMode, kSelectMoveResize);
     Play(ClickCell(panel->modeIcons, 1));
-    EXPECT_EQ(AppState.SelectMode, cmSelectRotate);
+    EXPECT_EQ(AppState.SelectMode, kSelectRotate);
     EXPECT_EQ(panel->title, "Select: Rotate");
     Play(ClickCell(panel->modeIcons, 2));
-    EXPECT_EQ(AppState.SelectMode, cmSelectDeform);
+    EXPECT_EQ(AppState.SelectMode, kSelectDeform);
     EXPECT_EQ(panel->title, "Select: Deform");
     Play(ClickCell(panel->modeIcons, 0));
-    EXPECT_EQ(AppState.SelectMode, cmSelectMoveResize);
+    EXPECT_EQ(AppState.SelectMode, kSelectMoveResize);
     EXPECT_EQ(panel->title, "Select: Move/Resize");
     EXPECT_EQ(AppState.DrawPasses, dpAll);
 
     Play(ClickCell(panel->kindIcons, 1));
-    EXPECT_EQ(AppState.SelectKind, cmSelectByShape);
+    EXPECT_EQ(AppState.SelectKind, kSelectByShape);
     Play(ClickCell(panel->kindIcons, 0));
-    EXPECT_EQ(AppState.SelectKind, cmSelectByRectangle);
+    EXPECT_EQ(AppState.SelectKind, kSelectByRectangle);
 
     EXPECT_FALSE(AppState.ConnectCopies);
     Play(ClickCell(panel->connectIcon, 0));

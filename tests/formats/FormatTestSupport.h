@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "model/Model.h"
-#include "render/Real48.h"
+#include "numbers/Real48.h"
 
 namespace format_tests {
 

@@ -12,7 +12,7 @@
 #include "formats/FormatDispatch.h"
 #include "formats/GltfFile.h"
 #include "host/BuildConfig.h"
-#include "render/Palette.h"
+#include "palette/Palette.h"
 
 namespace format_tests {
 namespace {

@@ -7,7 +7,7 @@
 #include "host/BuildConfig.h"
 #include "host/Display.h"
 #include "model/Primitives.h"
-#include "render/Palette.h"
+#include "palette/Palette.h"
 
 namespace format_tests {
 

@@ -16,7 +16,7 @@
 #include "formats/StlFile.h"
 #include "formats/WavefrontFile.h"
 #include "model/Primitives.h"
-#include "render/Palette.h"
+#include "palette/Palette.h"
 
 namespace format_tests {
 namespace {

@@ -20,7 +20,7 @@
 #include "gfx/DriverTable.h"
 #include "host/Display.h"
 #include "model/Primitives.h"
-#include "render/Palette.h"
+#include "palette/Palette.h"
 
 namespace format_tests {
 namespace {

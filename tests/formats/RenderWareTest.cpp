@@ -8,8 +8,8 @@
 #include "formats/FileError.h"
 #include "formats/RenderWareFile.h"
 #include "host/Display.h"
-#include "render/Palette.h"
-#include "render/Transform.h"
+#include "numbers/Transform.h"
+#include "palette/Palette.h"
 
 namespace format_tests {
 namespace {

@@ -14,7 +14,7 @@
 
 #include "host/BuildConfig.h"
 #include "model/Model.h"
-#include "render/Transform.h"
+#include "numbers/Transform.h"
 
 namespace reader_fuzzing {
 

@@ -4,7 +4,7 @@
 
 #include "ReaderFuzzing.h"
 #include "formats/RenderWareFile.h"
-#include "render/Palette.h"
+#include "palette/Palette.h"
 
 constexpr uint16_t kLargestModelWritten = 256;  // vertices
 

@@ -12,9 +12,9 @@
 
 #include "gfx/DriverTable.h"
 #include "host/Headless.h"
-#include "render/Palette.h"
+#include "palette/Palette.h"
+#include "records/UiFont.h"
 #include "ui/TextViewer.h"
-#include "ui/UiFont.h"
 
 namespace {
 

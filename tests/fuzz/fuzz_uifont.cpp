@@ -7,7 +7,7 @@
 
 #include "gfx/DriverTable.h"
 #include "host/Headless.h"
-#include "ui/UiFont.h"
+#include "records/UiFont.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool selected = [] {

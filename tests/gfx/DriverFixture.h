@@ -10,19 +10,15 @@
 #include "gfx/DriverTable.h"
 #include "host/Display.h"
 #include "host/Headless.h"
-#include "render/Palette.h"
-#include "ui/UiFont.h"
+#include "palette/Palette.h"
+#include "records/UiFont.h"
+#include "tests/support/ModuleState.h"
 
 class DriverFixture : public ::testing::Test {
   protected:
     void TearDown() override { ResetAll(); }
 
-    static void ResetAll() {
-        host::headless::ResetHost();
-        ResetPalette();
-        ResetDriverState();
-        ResetUiFont();
-    }
+    static void ResetAll() { ResetAllModuleState(); }
 
     // Selects mode n (1..6) from a fresh host.
     static bool Select(int n) {

@@ -124,11 +124,11 @@ TEST_F(DriverTableTest, Styles) {
 }
 
 TEST_F(DriverTableTest, ClearFontBlanksTheGlyphs) {
-    UiFont.glyphs['A'][3] = 0x18;
-    UiFont.advance['A'] = 7;
+    UiFont.glyphs[uint8_t('A')][3] = 0x18;
+    UiFont.advance[uint8_t('A')] = 7;
     ClearFont();
-    EXPECT_EQ(UiFont.glyphs['A'][3], 0);
-    EXPECT_EQ(UiFont.advance['A'], 7);  // the advances are the loader's business
+    EXPECT_EQ(UiFont.glyphs[uint8_t('A')][3], 0);
+    EXPECT_EQ(UiFont.advance[uint8_t('A')], 7);  // the advances are the loader's business
 }
 
 TEST_F(DriverTableTest, BytePerPixelImageTarget) {

@@ -15,8 +15,8 @@
 #include "gfx/DriverTable.h"
 #include "gfx/Picture.h"
 #include "host/Display.h"
-#include "render/Palette.h"
-#include "ui/ImageBuffer.h"
+#include "palette/Palette.h"
+#include "records/ImageBuffer.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "gfx/DriverTable.h"
 #include "host/Display.h"
-#include "render/Palette.h"
-#include "ui/ImageBuffer.h"
+#include "palette/Palette.h"
+#include "records/ImageBuffer.h"
 
 namespace {
 

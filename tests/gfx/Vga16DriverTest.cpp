@@ -22,7 +22,7 @@ const uint8_t kDot[1] = {0x80};
 }  // namespace
 
 TEST_F(Vga16Driver, EverySlotHonoursTheWriteMode) {
-    UiFont.glyphs['A'][0] = 0x80;
+    UiFont.glyphs[uint8_t('A')][0] = 0x80;
     auto bytes = CreateImage(1, 1, 8, ikBytePerPixel);
     bytes->plane[0][0] = 6;
     auto planar = CreateImage(1, 1, 4, ikPlanar);
@@ -255,8 +255,8 @@ TEST_F(Vga16Driver, EightHundredBySixHundredMode) {
 }
 
 TEST_F(Vga16Driver, WithoutAFontFileTextAdvancesEightPixels) {
-    UiFont.glyphs['a'][0] = 0x80;
-    UiFont.glyphs['b'][0] = 0xC0;
+    UiFont.glyphs[uint8_t('a')][0] = 0x80;
+    UiFont.glyphs[uint8_t('b')][0] = 0xC0;
     ASSERT_EQ(UiFont.proportional, 0);
     Driver.DrawText(0, 0, "aba");
     ExpectPicture(0, 0, R"(

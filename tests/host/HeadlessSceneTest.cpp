@@ -15,6 +15,7 @@
 #include "host/Mouse.h"
 #include "host/Timer.h"
 #include "tests/host/PngDecode.h"
+#include "tests/support/GoldenPicture.h"
 
 namespace {
 
@@ -99,19 +100,8 @@ TEST_F(HeadlessScene, SameScriptGivesTheSameScreenshotBytesEveryRun) {
 
     // Golden image: a missing reference is written and fails; a different picture is written
     // beside it as -ACTUAL for inspection.
-    const std::string golden = std::string(VORLIN_SOURCE_DIR) + "/tests/host/golden/headless_scene.png";
-    std::vector<uint8_t> expected = ReadBytes(golden);
-    if (expected.empty()) {
-        std::ofstream(golden, std::ios::binary)
-            .write(reinterpret_cast<const char*>(first.data()), static_cast<std::streamsize>(first.size()));
-        FAIL() << "no golden image yet; wrote " << golden;
-    }
-    if (expected != first) {
-        std::string actual = golden.substr(0, golden.size() - 4) + "-ACTUAL.png";
-        std::ofstream(actual, std::ios::binary)
-            .write(reinterpret_cast<const char*>(first.data()), static_cast<std::streamsize>(first.size()));
-        FAIL() << "screenshot differs from " << golden << "; wrote " << actual;
-    }
+    const std::string reference = std::string(VORLIN_SOURCE_DIR) + "/tests/host/golden/headless_scene.png";
+    EXPECT_TRUE(golden::MatchesReference(reference, first));
 }
 
 TEST_F(HeadlessScene, ScreenshotShowsTheProgramsAnswersAndThePointer) {

@@ -7,10 +7,10 @@
 #include <type_traits>
 
 #include "model/Model.h"
-#include "render/NumberText.h"
-#include "render/Real.h"
-#include "render/Transform.h"
-#include "render/Vector3.h"
+#include "numbers/NumberText.h"
+#include "numbers/Real.h"
+#include "numbers/Transform.h"
+#include "numbers/Vector3.h"
 #include "tests/support/RealTesting.h"
 
 namespace {
@@ -92,8 +92,8 @@ TEST(LiteArithmetic, TextToRealAndRealToText) {
 
 TEST(LiteArithmetic, ModelTransformsTheSelectionAndRefusesAnOverflow) {
     ResetModelState();
-    Model model(uint16_t(build::kVertexCapacity), uint16_t(build::kJoinCapacity),
-                uint16_t(build::kPolygonCapacity));
+    Model model{uint16_t(build::kVertexCapacity), uint16_t(build::kJoinCapacity),
+                uint16_t(build::kPolygonCapacity)};
     EXPECT_EQ(model.VertexCapacity, 2900);
     for (int i = 0; i < 10; ++i) model.AddVertex(V(i, -i, 2 * i));
     model.SelectAll();

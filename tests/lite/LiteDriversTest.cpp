@@ -5,14 +5,13 @@
 #include "gfx/DriverTable.h"
 #include "host/Display.h"
 #include "host/Headless.h"
-#include "render/Palette.h"
+#include "palette/Palette.h"
+#include "tests/support/ModuleState.h"
 
 namespace {
 
 void ResetAll() {
-    host::headless::ResetHost();
-    ResetPalette();
-    ResetDriverState();
+    ResetAllModuleState();
 }
 
 TEST(LiteDrivers, OnlyTheSixteenColourModesStart) {

@@ -2,7 +2,7 @@
 
 #include "EditingFixture.h"
 #include "model/Editing.h"
-#include "render/Transform.h"
+#include "numbers/Transform.h"
 
 using Copying = EditingTest;
 

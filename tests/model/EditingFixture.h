@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/Model.h"
-#include "render/Vector3.h"
+#include "numbers/Vector3.h"
 
 class EditingTest : public ::testing::Test {
   protected:

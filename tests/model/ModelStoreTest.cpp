@@ -285,8 +285,8 @@ TEST_F(ModelStore, RemovingMovesTheTailDown) {
 }
 
 TEST_F(ModelStore, TheBuildsCapacityFillsExactly) {
-    Model big(uint16_t(build::kVertexCapacity), uint16_t(build::kJoinCapacity),
-              uint16_t(build::kPolygonCapacity));
+    Model big{uint16_t(build::kVertexCapacity), uint16_t(build::kJoinCapacity),
+              uint16_t(build::kPolygonCapacity)};
     for (int i = 0; i <= build::kVertexCapacity; ++i) big.AddVertex(V(i, i, i));
     EXPECT_EQ(big.VertexCount, build::kVertexCapacity);
     EXPECT_EQ(ModelError, meVerticesFull);

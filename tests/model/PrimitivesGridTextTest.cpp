@@ -5,7 +5,7 @@
 #include "EditingFixture.h"
 #include "gfx/StrokeFont.h"
 #include "model/Primitives.h"
-#include "ui/ImageBuffer.h"
+#include "records/ImageBuffer.h"
 
 using Grids = EditingTest;
 using Text = EditingTest;

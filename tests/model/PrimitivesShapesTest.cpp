@@ -5,7 +5,7 @@
 
 #include "EditingFixture.h"
 #include "model/Primitives.h"
-#include "render/Transform.h"
+#include "numbers/Transform.h"
 
 using Primitives = EditingTest;
 

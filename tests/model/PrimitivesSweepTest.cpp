@@ -8,12 +8,6 @@
 
 using Sweeps = EditingTest;
 
-namespace {
-
-constexpr long double kPi = 3.14159265358979323846L;
-
-}  // namespace
-
 TEST_F(Sweeps, RotateAroundEightSegmentsOfFivePoints) {
     for (int k = 0; k < 5; ++k) AddVertex(10 + k, 2 * k, 0);
     model->SelectAll();

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "render/Transform.h"
+#include "numbers/Transform.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "render/Real48.h"
+#include "numbers/Real48.h"
 
 inline std::string DescribeReal48(const Real48& r) {
     char text[80];

@@ -30,14 +30,15 @@
 #include "host/Display.h"
 #include "host/Headless.h"
 #include "model/Model.h"
-#include "render/Palette.h"
+#include "numbers/Real.h"
+#include "numbers/Transform.h"
+#include "palette/Palette.h"
+#include "records/Rect.h"
+#include "records/UiFont.h"
 #include "render/PolygonSort.h"
 #include "render/Projection.h"
-#include "render/Real.h"
 #include "render/Renderers.h"
-#include "render/Transform.h"
-#include "ui/Rect.h"
-#include "ui/UiFont.h"
+#include "tests/support/ModuleState.h"
 
 namespace exactness {
 
@@ -333,12 +334,7 @@ inline std::vector<uint8_t> FramebufferCopy() {
 }
 
 inline void ResetAll() {
-    host::headless::ResetHost();
-    ResetPalette();
-    ResetDriverState();
-    ResetUiFont();
-    ResetModelState();
-    ResetProjectionState();
+    ResetAllModuleState();
 }
 
 inline bool Select(int mode) {

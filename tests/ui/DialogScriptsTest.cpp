@@ -119,28 +119,11 @@ class DialogScriptsTest : public ScreenTest {
     // The picture inside area against tests/data/dialogs/NAME.png: a missing reference is written
     // and fails; a different picture is written beside it as NAME-ACTUAL.png and fails.
     static void ExpectPicture(const std::string& name, const Rect& area) {
-        const std::vector<uint8_t> rgb = host::headless::FramebufferRgb(false);
         const int width = area.x2 - area.x1 + 1, height = area.y2 - area.y1 + 1;
-        std::vector<uint8_t> crop;
-        for (int y = area.y1; y <= area.y2; ++y) {
-            const auto row =
-                rgb.begin() + static_cast<long>((static_cast<size_t>(y) * ScreenWidth + area.x1) * 3);
-            crop.insert(crop.end(), row, row + static_cast<long>(width) * 3);
-        }
-        const std::string path = std::string(VORLIN_TEST_DATA_DIR) + "/dialogs/" + name + ".png";
-        std::ifstream in(path, std::ios::binary);
-        const std::vector<uint8_t> expected{std::istreambuf_iterator<char>(in),
-                                            std::istreambuf_iterator<char>()};
-        if (expected.empty()) {
-            fs::create_directories(fs::path(path).parent_path());
-            host::WritePngFile(path, width, height, crop);
-            FAIL() << "no reference picture yet; wrote " << path;
-        }
-        if (expected != host::EncodePng(width, height, crop)) {
-            host::WritePngFile(std::string(VORLIN_TEST_DATA_DIR) + "/dialogs/" + name + "-ACTUAL.png", width,
-                               height, crop);
-            FAIL() << "picture differs from " << path;
-        }
+        const std::vector<uint8_t> crop =
+            golden::CropRgb(host::headless::FramebufferRgb(false), ScreenWidth, area);
+        EXPECT_TRUE(golden::MatchesReference(std::string(VORLIN_TEST_DATA_DIR) + "/dialogs/" + name + ".png",
+                                             width, height, crop));
     }
 
     fs::path saved, base;

@@ -13,6 +13,8 @@ class GroupTest : public ToolkitTest {
     RecordingView* Add(Group& g, const Rect& r, int* destroyed = nullptr) {
         return Insert(g, std::make_unique<RecordingView>(r, destroyed));
     }
+    // Declared before root, so the views still in root at the end count into a live variable.
+    int destroyed = 0;
     std::unique_ptr<RecordingGroup> root;
 };
 
@@ -48,7 +50,6 @@ TEST_F(GroupTest, DestroyingAGroupDestroysEveryChildOnceFirstToLast) {
 }
 
 TEST_F(GroupTest, InsertChildWithAnExistingIdKeepsTheFirstAndBringsItToTheFront) {
-    int destroyed = 0;
     auto* first = InsertChild(*root, std::make_unique<RecordingView>(R(0, 0, 10, 10), &destroyed), plKeep, 7);
     Add(*root, R(5, 5, 20, 20));
     View* again = InsertChild(*root, std::make_unique<RecordingView>(R(0, 0, 10, 10), &destroyed), plKeep, 7);

@@ -1,9 +1,9 @@
 // Message and confirmation boxes: placement, focus, answering by mouse and keys, one box per
 // id, dragging by the title, the warning picture and their look.
 #include "gfx/Picture.h"
+#include "records/ImageBuffer.h"
 #include "tests/ui/ToolkitTestSupport.h"
 #include "ui/Button.h"
-#include "ui/ImageBuffer.h"
 #include "ui/MessageBox.h"
 #include "ui/PatternBox.h"
 #include "ui/StaticText.h"

@@ -19,11 +19,13 @@
 #include "host/Mouse.h"
 #include "host/PngWriter.h"
 #include "host/Timer.h"
-#include "render/Palette.h"
+#include "palette/Palette.h"
+#include "records/UiFont.h"
+#include "tests/support/GoldenPicture.h"
+#include "tests/support/ModuleState.h"
 #include "ui/EventLoop.h"
 #include "ui/Group.h"
 #include "ui/Input.h"
-#include "ui/UiFont.h"
 #include "ui/View.h"
 
 inline std::ostream& operator<<(std::ostream& out, const Rect& r) {
@@ -98,12 +100,7 @@ class ToolkitTest : public ::testing::Test {
 
     void SetUp() override {
         alarm(kWatchdogSeconds);
-        host::headless::ResetHost();
-        host::ResetMouse();
-        host::ResetKeyboard();
-        ResetDriverState();
-        ResetInputState();
-        ResetToolkitState();
+        ResetAllModuleState();
         ScreenRect = R(0, 0, 639, 479);
         ClipRect = ScreenRect;
     }
@@ -171,30 +168,11 @@ class ScreenTest : public ToolkitTest {
     // Compares the picture inside area with tests/data/ui/NAME.png. A missing reference is
     // written and fails; a different picture is written beside it as NAME-ACTUAL.png and fails.
     static void ExpectPictureMatches(const std::string& name, const Rect& area) {
-        const std::vector<uint8_t> rgb = host::headless::FramebufferRgb(false);
-        const int width = area.x2 - area.x1 + 1;
-        const int height = area.y2 - area.y1 + 1;
-        std::vector<uint8_t> crop;
-        crop.reserve(static_cast<size_t>(width) * height * 3);
-        for (int y = area.y1; y <= area.y2; ++y) {
-            const size_t row = (static_cast<size_t>(y) * ScreenWidth + area.x1) * 3;
-            crop.insert(crop.end(), rgb.begin() + static_cast<long>(row),
-                        rgb.begin() + static_cast<long>(row + static_cast<size_t>(width) * 3));
-        }
-        const std::vector<uint8_t> actual = host::EncodePng(width, height, crop);
-        const std::string path = std::string(VORLIN_TEST_DATA_DIR) + "/ui/" + name + ".png";
-        std::ifstream in(path, std::ios::binary);
-        const std::vector<uint8_t> expected{std::istreambuf_iterator<char>(in),
-                                            std::istreambuf_iterator<char>()};
-        if (expected.empty()) {
-            host::WritePngFile(path, width, height, crop);
-            FAIL() << "no reference picture yet; wrote " << path;
-        }
-        if (expected != actual) {
-            const std::string actualPath = std::string(VORLIN_TEST_DATA_DIR) + "/ui/" + name + "-ACTUAL.png";
-            host::WritePngFile(actualPath, width, height, crop);
-            FAIL() << "picture differs from " << path << "; wrote " << actualPath;
-        }
+        const int width = area.x2 - area.x1 + 1, height = area.y2 - area.y1 + 1;
+        const std::vector<uint8_t> crop =
+            golden::CropRgb(host::headless::FramebufferRgb(false), ScreenWidth, area);
+        EXPECT_TRUE(golden::MatchesReference(std::string(VORLIN_TEST_DATA_DIR) + "/ui/" + name + ".png",
+                                             width, height, crop));
     }
 };
 

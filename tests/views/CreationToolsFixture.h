@@ -17,12 +17,13 @@
 #include "host/PngWriter.h"
 #include "tests/views/ViewsTestSupport.h"
 #include "views/SelectGesture.h"
+#include "views/ToolCodes.h"
 
 namespace creation_tools_tests {
 
-inline constexpr uint16_t kSquare = 6141, kCube = 6142, kDot = 6143, kLine = 6144, kCone = 6145,
-                          kCircle = 6146, kCylinder = 6147, kSphere = 6148, kRotate = 6149, kGrid = 6150,
-                          kText = 6151;
+inline constexpr uint16_t kSquare = kToolSquare, kCube = kToolCube, kDot = kToolDot, kLine = kToolLine,
+                          kCone = kToolCone, kCircle = kToolCircle, kCylinder = kToolCylinder,
+                          kSphere = kToolSphere, kRotate = kToolRotate, kGrid = kToolGrid, kText = kToolText;
 // The bit of the Line tool's count that says the line is closed.
 inline constexpr uint16_t kClosedLine = 0x100;
 

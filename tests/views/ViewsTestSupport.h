@@ -32,11 +32,7 @@ class RecordingSink : public CommandSink {
 class ViewsTest : public ScreenTest {
   protected:
     void SetUp() override {
-        ScreenTest::SetUp();
-        ResetAppState();
-        ResetModelState();
-        ResetViewsState();
-        ResetViewHooks();
+        ScreenTest::SetUp();  // every module reset, the screen and the font up
         ViewScale = Real48(1);
         model = std::make_unique<Model>(200, 200, 200);
         root = std::make_unique<CommandLog>(R(0, 0, 639, 479));

@@ -1,0 +1,7 @@
+#include "numbers/Real48.h"
+
+bool RealOverflow = false;
+
+void ResetRealOverflow() {
+    RealOverflow = false;
+}

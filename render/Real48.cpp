@@ -1,7 +1,0 @@
-#include "render/Real48.h"
-
-bool RealOverflow = false;
-
-void ResetRealOverflow() {
-    RealOverflow = false;
-}
