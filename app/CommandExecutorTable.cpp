@@ -215,6 +215,9 @@ void RunModelOperation(const CommandRequest& request, Model& model) {
             break;
         case 7164:
             model.ClearModel();
+            // A new object is no file yet: Save asks for a name instead of writing the new object
+            // over the file of the old one (Undo brings the old object back with its name).
+            model.FileName.clear();
             SetVector(Real(0), Real(0), Real(0), AppState.CursorPosition);
             SetViewScale(Real(1));
             break;

@@ -206,6 +206,8 @@ class WindowBackend : public HostBackend {
     void WindowToScreen(int wx, int wy, int& x, int& y) const;
     void UpdateDestination();
     void PresentNow(bool force);
+    bool ShownPictureCurrent();
+    bool DacAsShown() const;
     void RestWhenIdle(uint64_t now);
     void UpdateShift();
 
@@ -219,6 +221,13 @@ class WindowBackend : public HostBackend {
     SDL_Rect destination_{0, 0, 0, 0};
     uint64_t frameMicros_ = 16667;
     uint64_t lastPresentAt_ = 0;
+    // What PresentNow last saw, to skip composing while nothing changes.
+    struct PointerSeen {  // ints and bytes only, so that memcmp sees no padding
+        int x = -1, y = -1, visible = 0;
+        unsigned char shape[sizeof(PointerShape)] = {};
+    };
+    std::vector<uint8_t> shownFrame_;
+    PointerSeen shownPointer_;
     bool forcePresent_ = true;
     std::vector<uint8_t> indices_;
     std::vector<uint8_t> shownIndices_;
@@ -568,10 +577,17 @@ bool WindowBackend::PumpEvents() {
 
 // ---- quick clicks -----------------------------------------------------------------------------
 
+bool IsMouseEvent(const SDL_Event& event) {
+    return event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP ||
+           event.type == SDL_MOUSEMOTION;
+}
+
 // True when the event has to wait for a mouse read (it is then kept in heldBack_).
+// A motion waits too: applied before the program has read the change, it would move a press or
+// a release away from the place where it happened (a click on a button followed by a quick move
+// away would be a release outside the button).
 bool WindowBackend::HoldsBack(const SDL_Event& event) {
-    const bool button = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
-    if (heldBack_.empty() && !(button && buttonsUnseen_)) return false;
+    if (heldBack_.empty() && !(IsMouseEvent(event) && buttonsUnseen_)) return false;
     if (heldBack_.empty()) heldBackSince_ = NowMicroseconds();
     heldBack_.push_back(event);
     return true;
@@ -585,8 +601,7 @@ bool WindowBackend::DeliverHeldBack() {
     bool any = false;
     while (!heldBack_.empty()) {
         const SDL_Event& event = heldBack_.front();
-        const bool button = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
-        if (button && buttonsUnseen_) break;
+        if (IsMouseEvent(event) && buttonsUnseen_) break;
         HandleEvent(event);
         heldBack_.pop_front();
         any = true;
@@ -657,9 +672,41 @@ void WindowBackend::WaitRetrace() {
     PresentNow(false);
 }
 
+bool WindowBackend::DacAsShown() const {
+    for (int i = 0; i < 256; ++i) {
+        uint8_t rgb[3];
+        ReadDac(static_cast<uint8_t>(i), rgb[0], rgb[1], rgb[2]);
+        if (std::memcmp(rgb, shownDac_[i], 3) != 0) return false;
+    }
+    return true;
+}
+
+// The framebuffer, the pointer and the palette as they were last shown: while they stay so,
+// there is nothing to compose (an idle program is asked to present many times a second).
+bool WindowBackend::ShownPictureCurrent() {
+    const Framebuffer frame = CurrentFramebuffer();
+    int x = 0, y = 0;
+    uint16_t buttons = 0;
+    MouseStateNow(x, y, buttons);
+    const PointerShape shape = MouseShape();
+    PointerSeen pointer{x, y, MousePointerVisible() ? 1 : 0, {}};
+    std::memcpy(pointer.shape, &shape, sizeof pointer.shape);
+    const size_t size = frame.pixels != nullptr ? static_cast<size_t>(frame.pitchBytes) * frame.heightPx : 0;
+    const bool same = size == shownFrame_.size() &&
+                      std::memcmp(&pointer, &shownPointer_, sizeof pointer) == 0 &&
+                      (size == 0 || std::memcmp(frame.pixels, shownFrame_.data(), size) == 0);
+    if (!same) {
+        shownFrame_.assign(frame.pixels, frame.pixels + size);
+        shownPointer_ = pointer;
+    }
+    return same;
+}
+
 void WindowBackend::PresentNow(bool force) {
     if (!window_ || !texture_) return;
     lastPresentAt_ = NowMicroseconds();
+    // The palette is compared below, after the composing that this check spares.
+    if (ShownPictureCurrent() && !force && !forcePresent_ && DacAsShown()) return;
     ComposeIndices(indices_, true);
     uint8_t dac[256][3];
     for (int i = 0; i < 256; ++i) ReadDac(static_cast<uint8_t>(i), dac[i][0], dac[i][1], dac[i][2]);

@@ -225,6 +225,23 @@ TEST_F(FileSessions, SaveAsAnotherFormatMakesThatTheFormatOfTheNextSave) {
     EXPECT_EQ(vertices, 16u) << "the second Save wrote the script again";
 }
 
+TEST_F(FileSessions, AfterNewSaveAsksForANameInsteadOfOverwritingTheOldFile) {
+    const ProgramResult result =
+        Run(CloseNotice() + Cube(150, 100, 250, 200) + Lines({"key alt+f3", "wait 100"}) + Name("old.3d") +
+            // New at once (Alt+F1), two cubes, then Save: it asks, and the answer is a new file.
+            Lines({"key alt+f1", "wait 100"}) + Cube(150, 100, 250, 200) + Cube(160, 110, 200, 150) +
+            Lines({"key alt+f5", "wait 100"}) + Name("new.3d") +
+            // Three steps back bring the old object back with its name: Save writes it to its own
+            // file, not to the new one.
+            Lines({"key alt+backspace", "key alt+backspace", "key alt+backspace", "wait 100", "key alt+f5",
+                   "wait 100"}) +
+            Leave());
+    EXPECT_EQ(result.exitCode, 0) << result.standardError;
+    EXPECT_EQ(Files(), (std::set<std::string>{"old.3d", "new.3d"}));
+    EXPECT_EQ(NativeHeader(Bytes("old.3d")), kOneCube) << "the old file keeps the old object";
+    EXPECT_EQ(NativeHeader(Bytes("new.3d")), kTwoCubes);
+}
+
 TEST_F(FileSessions, AppendAddsTheFileInEveryReadableFormatAndRedrawsTheViews) {
     const Rect area = ComputeMainLayout(kScreenWidth, kScreenHeight).viewArea;
     for (const int entry : {kEntryObj, kEntryRwx, kEntry3d}) {

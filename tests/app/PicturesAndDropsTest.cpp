@@ -81,8 +81,8 @@ TEST_F(PicturesAndDrops, SaveWindowWritesTheViewsPictureInTheColoursOnScreen) {
                     ChooseName("front.png") + "shot after.png\n",
                 mode);
         ASSERT_EQ(result.exitCode, 0) << result.standardError;
-        // The file dialog's names are upper case, as the program's own file names are.
-        const png_test::Picture saved = Decode("FRONT.PNG");
+        // The file dialog keeps the name as it was typed.
+        const png_test::Picture saved = Decode("front.png");
         ASSERT_EQ(saved.width, kFrontWidth);
         ASSERT_EQ(saved.height, kFrontHeight);
         const png_test::Picture screen = Decode("screen.png");
@@ -94,7 +94,7 @@ TEST_F(PicturesAndDrops, SaveWindowWritesTheViewsPictureInTheColoursOnScreen) {
         EXPECT_TRUE(saved.rgb == region) << "the saved picture is not the view as the screen showed it";
         // No notice: the screen after saving is the screen before, the dialog gone.
         EXPECT_TRUE(Decode("after.png").rgb == screen.rgb);
-        std::filesystem::remove(dir_ + "/FRONT.PNG");
+        std::filesystem::remove(dir_ + "/front.png");
     }
 }
 
@@ -107,7 +107,7 @@ TEST_F(PicturesAndDrops, ADroppedFileLoadsInTheFormatOfItsExtension) {
     const ProgramResult result =
         Run("click 572 441\ndrop triangle.obj\nwait 300\nkey alt+f3\nwait 300\n" + ChooseName("copy.obj"));
     ASSERT_EQ(result.exitCode, 0) << result.standardError;
-    const std::vector<uint8_t> bytes = ReadBytes(dir_ + "/COPY.OBJ");
+    const std::vector<uint8_t> bytes = ReadBytes(dir_ + "/copy.obj");
     const std::string copy(bytes.begin(), bytes.end());
     // The counts lines of the written OBJ: three vertices, one polygon.
     EXPECT_NE(copy.find("\r\n3\r\n"), std::string::npos) << copy;
