@@ -7,6 +7,9 @@
 #   ./do bench [FILTER]  build the benchmarks in Release and run them
 #   ./do fuzz NAME [SECONDS]  build the libFuzzer targets with clang and run fuzz_NAME
 #   ./do format          apply .clang-format to every source file
+#   ./do web             build both programs as WebAssembly into the static page build/web/
+#   ./do serve [PORT]    build the page and serve build/web/ on this machine (default port 8000)
+#   ./do bench-web       build the page's benchmark and time the same frame natively
 #
 # Each command installs the Debian packages it needs when they are missing (apt-get as root,
 # sudo apt-get otherwise) and builds incrementally in build/<kind>.
@@ -19,6 +22,8 @@ BASE_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev)
 TEST_PACKAGES=(libgtest-dev googletest)
 BENCH_PACKAGES=(libbenchmark-dev)
 FUZZ_PACKAGES=(clang libclang-rt-dev)
+WEB_PACKAGES=(emscripten)
+BROWSER_TEST_PACKAGES=(emscripten chromium nodejs)
 
 need_packages() {
   local missing=()
@@ -60,6 +65,18 @@ run_program() { # program args...
     exec "$top/build/run/bin/$program" "$@"
 }
 
+# The WebAssembly build: Debian's emscripten, offline (no ports), in its own build directory.
+# Its optimiser runs under the machine's node and needs Debian's own node modules (acorn).
+build_web() {
+  need_packages "${BASE_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
+  export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+  if [ ! -f build/web-build/build.ninja ]; then
+    emcmake cmake -S . -B build/web-build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORLIN_TESTS=OFF \
+      -DVORLIN_WINDOW=OFF -DVORLIN_WEB_OUT="$top/build/web" >/dev/null
+  fi
+  cmake --build build/web-build -j "$jobs" --target vorlin vorlin-lite vorlin-bench vorlin_page
+}
+
 command=${1:-}
 [ $# -gt 0 ] && shift
 case "$command" in
@@ -94,6 +111,27 @@ case "$command" in
     seeds="tests/fuzz/corpus/$1"
     [ -d "$seeds" ] || seeds=""
     build/fuzz/bin/fuzz_$1 -max_total_time="${2:-60}" -print_final_stats=1 "$corpus" $seeds
+    ;;
+  web)
+    build_web
+    echo "The page is in build/web/ (./do serve shows it)."
+    ;;
+  serve)
+    build_web
+    port=${1:-8000}
+    echo "Vorlin is at http://localhost:$port/ (?v3 for 256 colours, ?lite for vorlin-lite); Ctrl+C stops."
+    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web
+    ;;
+  bench-web)
+    build_web
+    need_packages "${BASE_PACKAGES[@]}"
+    configure build/bench-web -DCMAKE_BUILD_TYPE=Release -DVORLIN_TESTS=OFF -DVORLIN_WINDOW=OFF
+    cmake --build build/bench-web -j "$jobs" --target vorlin-bench-native
+    line=$(build/bench-web/bin/vorlin-bench-native)
+    echo "native: $line"
+    read -r _ _ _ micros _ <<<"$line"
+    printf '{"nativeFrameMicroseconds": %s}\n' "$micros" >build/web/bench-native.json
+    echo "Open http://localhost:8000/bench.html after ./do serve for the browser's figures."
     ;;
   format)
     git ls-files '*.cpp' '*.h' | xargs clang-format -i

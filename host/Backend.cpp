@@ -67,6 +67,12 @@ bool StartHost() {
                      choice.c_str());
         return false;
     }
+#if VORLIN_HAS_BROWSER
+    if (choice != "headless") {
+        InstallBackend(MakeBrowserBackend());
+        return true;
+    }
+#endif
 #if VORLIN_HAS_WINDOW
     if (choice != "headless") {
         std::unique_ptr<HostBackend> window = MakeWindowBackend();

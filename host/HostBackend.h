@@ -1,4 +1,5 @@
-// The backend behind the host services: the window (SDL) or the headless one. The services of
+// The backend behind the host services: the window (SDL), the browser page (WebAssembly) or
+// the headless one. The services of
 // Display.h, Keyboard.h, Mouse.h and Timer.h keep the emulated machine's state themselves and
 // call the active backend only to present it, to collect input and to tell time.
 //
@@ -72,6 +73,11 @@ bool ActiveBackendIsHeadless();
 #if VORLIN_HAS_WINDOW
 // Made in SdlBackend.cpp; null when SDL cannot be initialised at all.
 std::unique_ptr<HostBackend> MakeWindowBackend();
+#endif
+
+#if VORLIN_HAS_BROWSER
+// Made in BrowserBackend.cpp (the WebAssembly build): the page's canvas, keys and mouse.
+std::unique_ptr<HostBackend> MakeBrowserBackend();
 #endif
 
 }  // namespace host
