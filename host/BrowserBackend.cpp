@@ -147,7 +147,7 @@ class BrowserBackend : public HostBackend {
 
     // Held modifier keys as the DOM reports them, tracked by their codes for left and right.
     bool leftShift_ = false, rightShift_ = false;
-    bool numLock_ = true;
+    bool numLock_ = false;  // as the headless host starts; the first keypad key tells
     bool insertOn_ = false;
     uint8_t shiftBits_ = 0;  // the shift state the queue has reached
 
