@@ -23,7 +23,7 @@ TEST_PACKAGES=(libgtest-dev googletest)
 BENCH_PACKAGES=(libbenchmark-dev)
 FUZZ_PACKAGES=(clang libclang-rt-dev)
 WEB_PACKAGES=(emscripten)
-BROWSER_TEST_PACKAGES=(emscripten chromium nodejs)
+BROWSER_TEST_PACKAGES=(emscripten chromium)
 
 need_packages() {
   local missing=()
@@ -83,9 +83,15 @@ case "$command" in
   run) run_program vorlin "$@" ;;
   run-lite) run_program vorlin-lite "$@" ;;
   test)
-    need_packages "${BASE_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+    need_packages "${BASE_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${BROWSER_TEST_PACKAGES[@]}"
     configure build/test -DCMAKE_BUILD_TYPE=Debug -DVORLIN_SANITIZE=ON -DCMAKE_CXX_FLAGS=-O1
     cmake --build build/test -j "$jobs"
+    # The browser test's page (incremental) and its driver, puppeteer-core, kept under build/.
+    build_web >/dev/null
+    if [ ! -d build/browser-test/node_modules/puppeteer-core ]; then
+      mkdir -p build/browser-test
+      (cd build/browser-test && npm install --no-save --no-audit --no-fund --silent puppeteer-core@24)
+    fi
     cd build/test
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --output-on-failure -j "$jobs" "$@"
@@ -131,7 +137,11 @@ case "$command" in
     echo "native: $line"
     read -r _ _ _ micros _ <<<"$line"
     printf '{"nativeFrameMicroseconds": %s}\n' "$micros" >build/web/bench-native.json
-    echo "Open http://localhost:8000/bench.html after ./do serve for the browser's figures."
+    if [ -x /usr/bin/chromium ] && [ -d build/browser-test/node_modules/puppeteer-core ]; then
+      (cd build/browser-test && PUPPETEER_DIR="$PWD" node "$top/web/bench/run_page.mjs" "$top/build/web")
+    else
+      echo "Open http://localhost:8000/bench.html after ./do serve for the browser's figures."
+    fi
     ;;
   format)
     git ls-files '*.cpp' '*.h' | xargs clang-format -i

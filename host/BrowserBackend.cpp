@@ -41,21 +41,64 @@ struct CodeScan {
 
 // DOM key codes (the key's position) and the PC scan codes the window backend gives them.
 constexpr CodeScan kCodeScans[] = {
-    {"Digit1", 0x02},       {"Digit2", 0x03},        {"Digit3", 0x04},         {"Digit4", 0x05},
-    {"Digit5", 0x06},       {"Digit6", 0x07},        {"Digit7", 0x08},         {"Digit8", 0x09},
-    {"Digit9", 0x0A},       {"Digit0", 0x0B},        {"Escape", kScanEsc},     {"Minus", 0x0C},
-    {"Equal", 0x0D},        {"Backspace", kScanBackspace}, {"Tab", kScanTab},  {"BracketLeft", 0x1A},
-    {"BracketRight", 0x1B}, {"Enter", kScanEnter},   {"NumpadEnter", kScanEnter}, {"Semicolon", 0x27},
-    {"Quote", 0x28},        {"Backquote", 0x29},     {"Backslash", 0x2B},      {"Comma", 0x33},
-    {"Period", 0x34},       {"Slash", 0x35},         {"Space", kScanSpace},    {"F1", 0x3B},
-    {"F2", 0x3C},           {"F3", 0x3D},            {"F4", 0x3E},             {"F5", 0x3F},
-    {"F6", 0x40},           {"F7", 0x41},            {"F8", 0x42},             {"F9", 0x43},
-    {"F10", 0x44},          {"F12", kScanF12},       {"Home", kScanHome},      {"Numpad7", kScanHome},
-    {"ArrowUp", kScanUp},   {"Numpad8", kScanUp},    {"PageUp", kScanPageUp},  {"Numpad9", kScanPageUp},
-    {"ArrowLeft", kScanLeft}, {"Numpad4", kScanLeft}, {"ArrowRight", kScanRight}, {"Numpad6", kScanRight},
-    {"End", kScanEnd},      {"Numpad1", kScanEnd},   {"ArrowDown", kScanDown}, {"Numpad2", kScanDown},
-    {"PageDown", kScanPageDown}, {"Numpad3", kScanPageDown}, {"Insert", kScanInsert}, {"Numpad0", kScanInsert},
-    {"Delete", kScanDelete}, {"NumpadDecimal", kScanDelete},
+    {"Digit1", 0x02},
+    {"Digit2", 0x03},
+    {"Digit3", 0x04},
+    {"Digit4", 0x05},
+    {"Digit5", 0x06},
+    {"Digit6", 0x07},
+    {"Digit7", 0x08},
+    {"Digit8", 0x09},
+    {"Digit9", 0x0A},
+    {"Digit0", 0x0B},
+    {"Escape", kScanEsc},
+    {"Minus", 0x0C},
+    {"Equal", 0x0D},
+    {"Backspace", kScanBackspace},
+    {"Tab", kScanTab},
+    {"BracketLeft", 0x1A},
+    {"BracketRight", 0x1B},
+    {"Enter", kScanEnter},
+    {"NumpadEnter", kScanEnter},
+    {"Semicolon", 0x27},
+    {"Quote", 0x28},
+    {"Backquote", 0x29},
+    {"Backslash", 0x2B},
+    {"Comma", 0x33},
+    {"Period", 0x34},
+    {"Slash", 0x35},
+    {"Space", kScanSpace},
+    {"F1", 0x3B},
+    {"F2", 0x3C},
+    {"F3", 0x3D},
+    {"F4", 0x3E},
+    {"F5", 0x3F},
+    {"F6", 0x40},
+    {"F7", 0x41},
+    {"F8", 0x42},
+    {"F9", 0x43},
+    {"F10", 0x44},
+    {"F12", kScanF12},
+    {"Home", kScanHome},
+    {"Numpad7", kScanHome},
+    {"ArrowUp", kScanUp},
+    {"Numpad8", kScanUp},
+    {"PageUp", kScanPageUp},
+    {"Numpad9", kScanPageUp},
+    {"ArrowLeft", kScanLeft},
+    {"Numpad4", kScanLeft},
+    {"ArrowRight", kScanRight},
+    {"Numpad6", kScanRight},
+    {"End", kScanEnd},
+    {"Numpad1", kScanEnd},
+    {"ArrowDown", kScanDown},
+    {"Numpad2", kScanDown},
+    {"PageDown", kScanPageDown},
+    {"Numpad3", kScanPageDown},
+    {"Insert", kScanInsert},
+    {"Numpad0", kScanInsert},
+    {"Delete", kScanDelete},
+    {"NumpadDecimal", kScanDelete},
 };
 
 // The scan code of a DOM key, 0 for keys the program never sees. Letters follow the host layout
@@ -88,7 +131,7 @@ bool IsKeypadCode(const std::string& code) {
 
 struct QueuedInput {
     enum Kind { motion, buttons, key, modifiers } kind = motion;
-    int x = 0, y = 0;     // motion: screen pixels (absolute) or a move by (relative)
+    int x = 0, y = 0;  // motion: screen pixels (absolute) or a move by (relative)
     bool relative = false;
     uint16_t buttonBits = 0;
     BiosKey biosKey;
@@ -185,7 +228,9 @@ void BrowserBackend::RegisterCallbacks() {
     // The right button belongs to the program, not to the browser's context menu.
     EM_ASM({
         var canvas = document.getElementById('screen');
-        if (canvas) canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+        if (canvas)
+            canvas.addEventListener(
+                'contextmenu', function(e) { e.preventDefault(); });
     });
 }
 
@@ -198,11 +243,12 @@ bool BrowserBackend::ModeChanged(int widthPx, int heightPx) {
             if (!canvas) return 0;
             canvas.width = $0;
             canvas.height = $1;
-            var forced = /[?&]scale=(\d+)/.exec(location.search);
-            var scale = forced ? parseInt(forced[1], 10) : 0;
+            var forced = new URLSearchParams(location.search).get('scale');
+            var scale = forced ? parseInt(forced, 10) : 0;
             if (!(scale >= 1 && scale <= 16)) {
                 var top = canvas.getBoundingClientRect().top + window.scrollY;
-                scale = Math.floor(Math.min((window.innerWidth - 16) / $0, (window.innerHeight - top - 8) / $1));
+                scale =
+                    Math.floor(Math.min((window.innerWidth - 16) / $0, (window.innerHeight - top - 8) / $1));
                 scale = Math.max(1, Math.min(16, scale));
             }
             canvas.style.width = ($0 * scale) + 'px';
@@ -267,7 +313,8 @@ bool BrowserBackend::HandleKeyDown(const EmscriptenKeyboardEvent& event) {
     // F11 stays the browser's full screen, as it is the window's in the window backend.
     if (code == "F11") return false;
     bool keypad = IsKeypadCode(code);
-    if (keypad) numLock_ = key.size() == 1 && (std::isdigit(static_cast<unsigned char>(key[0])) || key[0] == '.');
+    if (keypad)
+        numLock_ = key.size() == 1 && (std::isdigit(static_cast<unsigned char>(key[0])) || key[0] == '.');
     uint8_t scan = ScanForDomKey(event);
     bool printable = key.size() == 1 && key[0] >= 32 && key[0] < 127 && !event.ctrlKey && !event.altKey;
     if (scan == 0 && !printable) {
@@ -377,7 +424,8 @@ void BrowserBackend::PointerSet(int x, int y) {
 
 void BrowserBackend::ApplyInput(PollKind kind) {
     uint64_t now = NowMicroseconds();
-    if (keyPending_ && (KeysTaken() > keyTakenMark_ || now - keyPushedAt_ >= kStallMicros)) keyPending_ = false;
+    if (keyPending_ && (KeysTaken() > keyTakenMark_ || now - keyPushedAt_ >= kStallMicros))
+        keyPending_ = false;
     while (!queue_.empty()) {
         const QueuedInput& input = queue_.front();
         bool mouseStep = input.kind == QueuedInput::motion || input.kind == QueuedInput::buttons;

@@ -1,7 +1,7 @@
 // The backend behind the host services: the window (SDL), the browser page (WebAssembly) or
-// the headless one. The services of
-// Display.h, Keyboard.h, Mouse.h and Timer.h keep the emulated machine's state themselves and
-// call the active backend only to present it, to collect input and to tell time.
+// the headless one. The services of Display.h, Keyboard.h, Mouse.h and Timer.h keep the emulated
+// machine's state themselves and call the active backend only to present it, to collect input
+// and to tell time.
 //
 // Call order: the backend is made by StartHost (or on first use, headless), then receives
 // ModeChanged / TextModeSet as the program changes modes, Poll on every input service, WaitRetrace

@@ -24,7 +24,7 @@ endforeach()
 # The benchmark program: the perspective frame of a capacity model, timed in the page.
 add_executable(vorlin-bench ${CMAKE_SOURCE_DIR}/web/bench/PerspectiveFrame.cpp)
 target_link_libraries(vorlin-bench PRIVATE vorlin_core_full)
-target_link_options(vorlin-bench PRIVATE -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+target_link_options(vorlin-bench PRIVATE -sASYNCIFY -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
                     -sENVIRONMENT=web -sINVOKE_RUN=0 -sEXPORTED_RUNTIME_METHODS=callMain)
 set_target_properties(vorlin-bench PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${VORLIN_WEB_OUT})
 

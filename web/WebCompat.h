@@ -17,17 +17,17 @@ constexpr To bit_cast(const From& from) noexcept {
 
 // Floating-point from_chars (decimal, general format), through strtold on a bounded copy. The
 // callers check the grammar themselves and give only plain decimal numbers.
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <string>
 
 #if !defined(__cpp_lib_to_chars)
 namespace std {
 template <class Real>
-    requires is_floating_point_v<Real>
-from_chars_result from_chars(const char* first, const char* last, Real& value,
-                             chars_format = chars_format::general) {
+requires is_floating_point_v<Real> from_chars_result from_chars(const char* first, const char* last,
+                                                                Real& value,
+                                                                chars_format = chars_format::general) {
     const string text(first, last);
     char* end = nullptr;
     errno = 0;

@@ -1,6 +1,9 @@
 // The perspective frame of a capacity model, timed: the same program runs natively
 // (./do bench-web) and in the page bench.html, so the two figures can be put side by side.
 // Prints one line: "perspective-frame MODE DISPLAY-MODE MICROSECONDS-PER-FRAME FRAMES".
+//
+// In the browser it is linked with ASYNCIFY like the program and gives the browser a turn between
+// rounds of frames (outside the timing), so the frame's code is instrumented as the program's is.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +17,10 @@
 #include "render/Projection.h"
 #include "render/Renderers.h"
 #include "render/Transform.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace {
 
@@ -69,12 +76,15 @@ int main() {
     };
     for (int i = 0; i < 5; ++i) frame();  // warm up
     int frames = 0;
-    const auto start = std::chrono::steady_clock::now();
     std::chrono::duration<double> took{};
     while (frames < 20 || took.count() < 1.0) {
-        frame();
-        ++frames;
-        took = std::chrono::steady_clock::now() - start;
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < 10; ++i) frame();
+        frames += 10;
+        took += std::chrono::steady_clock::now() - start;
+#ifdef __EMSCRIPTEN__
+        emscripten_sleep(0);
+#endif
     }
     std::printf("perspective-frame %d %d %.1f %d\n", kMode, int(dmFlatShaded), took.count() * 1e6 / frames,
                 frames);
