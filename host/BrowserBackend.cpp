@@ -199,6 +199,7 @@ class BrowserBackend : public HostBackend {
     bool relative_ = false;
     int hostX_ = 0, hostY_ = 0;  // the host pointer in screen pixels, as last seen
     bool hostInside_ = false;
+    double remainderX_ = 0, remainderY_ = 0;
 
     // Idle detection as in the window backend: many polls within a short window, long after the
     // last input, mean that the program waits for the user; it then rests in the browser.
@@ -384,9 +385,14 @@ void BrowserBackend::HandleMouse(int type, const EmscriptenMouseEvent& event) {
         QueuedInput input;
         input.kind = QueuedInput::motion;
         if (relative_) {
+            // Motion comes in CSS pixels; the screen's pixels are scale_ of them.
             input.relative = true;
-            input.x = static_cast<int>(event.movementX / std::max(1, scale_));
-            input.y = static_cast<int>(event.movementY / std::max(1, scale_));
+            remainderX_ += static_cast<double>(event.movementX) / std::max(1, scale_);
+            remainderY_ += static_cast<double>(event.movementY) / std::max(1, scale_);
+            input.x = static_cast<int>(remainderX_);
+            input.y = static_cast<int>(remainderY_);
+            remainderX_ -= input.x;
+            remainderY_ -= input.y;
         } else {
             input.x = x;
             input.y = y;
