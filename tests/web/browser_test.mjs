@@ -218,10 +218,13 @@ let browser;
 try {
   ({ browser } = await launch());
 
-  // 1. Start-up: no console error, and the start-up screen as the native program draws it.
+  // 1. Start-up: no console error, and the start-up screen as the native program draws it; then
+  //    F1, a key the browser would take for itself, opens the program's Help.
   {
     const directory = fs.mkdtempSync(path.join(work, 'start-'));
-    const run = runHeadless('vorlin', ['wait 500', 'shot start.png pointer', ...kLeave], directory);
+    const helpSequence = [...kNoticeOk, 'key f1', 'wait 500'];
+    const run = runHeadless('vorlin', ['wait 500', 'shot start.png pointer', ...helpSequence, 'shot help.png pointer',
+      ...kLeave], directory);
     check('the native program ran the start-up script', run.status === 0, run.stderr);
     const { page, errors } = await openPage(browser, base);
     await sleep(500);
@@ -231,6 +234,10 @@ try {
     check('the start-up screen equals the headless screenshot', difference === '', difference);
     const firstPicture = await page.evaluate(() => window.vorlinFirstPictureMs);
     console.log(`info first picture after ${Math.round(firstPicture)} ms`);
+    await play(page, helpSequence);
+    const help = samePicture(await canvasRgb(page), decodePng(fs.readFileSync(path.join(directory, 'help.png'))));
+    check('F1 goes to the program and opens its Help as in the native program', help === '', help);
+    check('no console error with the Help open', errors.length === 0, errors.join(' | '));
     await page.close();
   }
 
