@@ -11,6 +11,9 @@
 #   ./do install [PREFIX] build in Release and install (default PREFIX: /usr/local)
 #   ./do package         build the Debian package build/package/vorlin_*.deb (CPack)
 #   ./do format          apply .clang-format to every source file
+#   ./do web             build both programs as WebAssembly into the static page build/web/
+#   ./do serve [PORT]    build the page and serve build/web/ on this machine (default port 8000)
+#   ./do bench-web       build the page's benchmark and time the same frame natively
 #
 # Each command installs the Debian packages it needs when they are missing (apt-get as root,
 # sudo apt-get otherwise) and builds incrementally in build/<kind>.
@@ -33,6 +36,8 @@ PACKAGE_PACKAGES=(dpkg-dev file)
 BENCH_PACKAGES=(libbenchmark-dev)
 FUZZ_PACKAGES=(clang libclang-rt-dev)
 GATE_PACKAGES=(clang clang-format)
+WEB_PACKAGES=(emscripten)
+BROWSER_TEST_PACKAGES=(emscripten chromium)
 
 need_packages() {
   local missing=()
@@ -171,7 +176,8 @@ case "$command" in
   run) run_program vorlin "$@" ;;
   run-lite) run_program vorlin-lite "$@" ;;
   test)
-    need_packages "${BASE_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${GATE_PACKAGES[@]}" "${REAL_PROGRAM_PACKAGES[@]}"
+    need_packages "${BASE_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${GATE_PACKAGES[@]}" "${REAL_PROGRAM_PACKAGES[@]}" \
+      "${BROWSER_TEST_PACKAGES[@]}"
     need_npm_packages
     echo "== every source formatted (clang-format)"
     sources | xargs clang-format --dry-run --Werror
@@ -181,6 +187,13 @@ case "$command" in
     echo "== clang: the whole tree, warnings as errors"
     CC=clang CXX=clang++ configure build/clang -DCMAKE_BUILD_TYPE=Debug -DVORLIN_WERROR=ON
     cmake --build build/clang -j "$jobs"
+    # The browser test's page (incremental) and its driver, puppeteer-core, kept under build/.
+    echo "== the WebAssembly page"
+    build_web >/dev/null
+    if [ ! -d build/browser-test/node_modules/puppeteer-core ]; then
+      mkdir -p build/browser-test
+      (cd build/browser-test && npm install --no-save --no-audit --no-fund --silent puppeteer-core@24)
+    fi
     echo "== the test suite"
     cd build/test
     NODE_PATH="$top/build/node_modules${NODE_PATH:+:$NODE_PATH}" VORLIN_NODE_MODULES="$top/build/node_modules" \
@@ -239,6 +252,31 @@ case "$command" in
     cmake --build build/package -j "$jobs"
     (cd build/package && cpack -G DEB)
     ls build/package/vorlin_*.deb
+    ;;
+  web)
+    build_web
+    echo "The page is in build/web/ (./do serve shows it)."
+    ;;
+  serve)
+    build_web
+    port=${1:-8000}
+    echo "Vorlin is at http://localhost:$port/ (?v3 for 256 colours, ?lite for vorlin-lite); Ctrl+C stops."
+    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web
+    ;;
+  bench-web)
+    build_web
+    need_packages "${BASE_PACKAGES[@]}"
+    configure build/bench-web -DCMAKE_BUILD_TYPE=Release -DVORLIN_TESTS=OFF -DVORLIN_WINDOW=OFF
+    cmake --build build/bench-web -j "$jobs" --target vorlin-bench-native
+    line=$(build/bench-web/bin/vorlin-bench-native)
+    echo "native: $line"
+    read -r _ _ _ micros _ <<<"$line"
+    printf '{"nativeFrameMicroseconds": %s}\n' "$micros" >build/web/bench-native.json
+    if [ -x /usr/bin/chromium ] && [ -d build/browser-test/node_modules/puppeteer-core ]; then
+      (cd build/browser-test && PUPPETEER_DIR="$PWD" node "$top/web/bench/run_page.mjs" "$top/build/web")
+    else
+      echo "Open http://localhost:8000/bench.html after ./do serve for the browser's figures."
+    fi
     ;;
   format)
     git ls-files '*.cpp' '*.h' | xargs clang-format -i

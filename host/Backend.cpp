@@ -77,6 +77,12 @@ bool StartHost() {
                      choice.c_str());
         return false;
     }
+#if VORLIN_HAS_BROWSER
+    if (choice != "headless") {
+        InstallBackend(MakeBrowserBackend());
+        return true;
+    }
+#endif
 #if VORLIN_HAS_WINDOW
     if (choice != "headless") {
         int scale = 0;

@@ -1,6 +1,7 @@
-// The backend behind the host services: the window (SDL) or the headless one. The services of
-// Display.h, Keyboard.h, Mouse.h and Timer.h keep the emulated machine's state themselves and
-// call the active backend only to present it, to collect input and to tell time.
+// The backend behind the host services: the window (SDL), the browser page (WebAssembly) or
+// the headless one. The services of Display.h, Keyboard.h, Mouse.h and Timer.h keep the emulated
+// machine's state themselves and call the active backend only to present it, to collect input
+// and to tell time.
 //
 // Call order: the backend is made by StartHost (or on first use, headless), then receives
 // ModeChanged / TextModeSet as the program changes modes, Poll on every input service, WaitRetrace
@@ -73,6 +74,11 @@ bool ActiveBackendIsHeadless();
 // Made in SdlBackend.cpp with SDL's video started; null, with the reason on standard error, when
 // there is no display to open a window on.
 std::unique_ptr<HostBackend> MakeWindowBackend();
+#endif
+
+#if VORLIN_HAS_BROWSER
+// Made in BrowserBackend.cpp (the WebAssembly build): the page's canvas, keys and mouse.
+std::unique_ptr<HostBackend> MakeBrowserBackend();
 #endif
 
 }  // namespace host

@@ -28,7 +28,7 @@ const std::map<std::string, int> kFolderLevels = {
 };
 
 // Top folders that hold no part of the programs.
-const std::vector<std::string> kOutsideFolders = {"tests", "bench", "tools", "docs", "data"};
+const std::vector<std::string> kOutsideFolders = {"tests", "bench", "tools", "docs", "data", "web"};
 
 struct Violation {
     std::string where;  // file:line
