@@ -13,10 +13,10 @@
 #include "host/BuildConfig.h"
 #include "host/Headless.h"
 #include "model/Model.h"
-#include "render/Palette.h"
+#include "numbers/Transform.h"
+#include "palette/Palette.h"
 #include "render/Projection.h"
 #include "render/Renderers.h"
-#include "render/Transform.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
