@@ -170,6 +170,18 @@ fuzz_table() { # seconds names...
   echo "(runs/s per target over ${seconds}s of wall time; findings are in build/fuzz/findings-NAME/)"
 }
 
+# The WebAssembly build: Debian's emscripten, offline (no ports), in its own build directory.
+# Its optimiser runs under the machine's node and needs Debian's own node modules (acorn).
+build_web() {
+  need_packages "${BASE_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
+  export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+  if [ ! -f build/web-build/build.ninja ]; then
+    emcmake cmake -S . -B build/web-build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORLIN_TESTS=OFF \
+      -DVORLIN_WINDOW=OFF -DVORLIN_WEB_OUT="$top/build/web" >/dev/null
+  fi
+  cmake --build build/web-build -j "$jobs" --target vorlin vorlin-lite vorlin-bench vorlin_page
+}
+
 command=${1:-}
 [ $# -gt 0 ] && shift
 case "$command" in
