@@ -204,6 +204,8 @@ case "$command" in
     build_web >/dev/null
     if [ ! -d build/browser-test/node_modules/puppeteer-core ]; then
       mkdir -p build/browser-test
+      # A package file of its own keeps npm from taking build/ (and its node_modules) for the root.
+      [ -f build/browser-test/package.json ] || echo '{"private": true}' >build/browser-test/package.json
       (cd build/browser-test && npm install --no-save --no-audit --no-fund --silent puppeteer-core@24)
     fi
     echo "== the test suite"

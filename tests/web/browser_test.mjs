@@ -248,12 +248,12 @@ try {
       ...nameLine('cube.3d'), 'wait 500'];
     const directory = fs.mkdtempSync(path.join(work, 'save-'));
     const run = runHeadless('vorlin', [...sequence, ...kLeave], directory);
-    const expected = path.join(directory, 'CUBE.3D');
-    check('the native program saved CUBE.3D', run.status === 0 && fs.existsSync(expected), run.stderr);
+    const expected = path.join(directory, 'cube.3d');
+    check('the native program saved cube.3d', run.status === 0 && fs.existsSync(expected), run.stderr);
     const downloads = fs.mkdtempSync(path.join(work, 'downloads-'));
     const { page, errors } = await openPage(browser, base, downloads);
     await play(page, sequence);
-    const downloaded = path.join(downloads, 'CUBE.3D');
+    const downloaded = path.join(downloads, 'cube.3d');
     const arrived = await waitForFile(downloaded, 10000);
     check('Save as offers the written file as a download', arrived, fs.readdirSync(downloads).join(', '));
     if (arrived && fs.existsSync(expected)) {
@@ -262,7 +262,7 @@ try {
         Buffer.compare(fs.readFileSync(downloaded), fs.readFileSync(expected)) === 0);
     }
     const kept = await page.evaluate(() => Module.FS.readdir('/models'));
-    check('the saved model is in the models folder', kept.includes('CUBE.3D'), kept.join(', '));
+    check('the saved model is in the models folder', kept.includes('cube.3d'), kept.join(', '));
     check('no console error while drawing and saving', errors.length === 0, errors.join(' | '));
     await page.close();
   }
@@ -273,20 +273,20 @@ try {
     const make = fs.mkdtempSync(path.join(work, 'make-'));
     const made = runHeadless('vorlin', [...kNoticeOk, 'click 50 58', 'wait 100', 'drag 120 90 200 230', 'wait 100',
       'key alt+f3', ...nameLine('tall.3d'), 'wait 500', ...kLeave], make);
-    const model = path.join(make, 'TALL.3D');
-    check('the native program made TALL.3D', made.status === 0 && fs.existsSync(model), made.stderr);
+    const model = path.join(make, 'tall.3d');
+    check('the native program made tall.3d', made.status === 0 && fs.existsSync(model), made.stderr);
     const loadSequence = [...kNoticeOk, 'key alt+f2', ...nameLine('tall.3d'), 'wait 800'];
     const directory = fs.mkdtempSync(path.join(work, 'load-'));
-    fs.copyFileSync(model, path.join(directory, 'TALL.3D'));
+    fs.copyFileSync(model, path.join(directory, 'tall.3d'));
     const run = runHeadless('vorlin', [...loadSequence, 'shot loaded.png pointer', ...kLeave], directory);
-    check('the native program loaded TALL.3D', run.status === 0, run.stderr);
+    check('the native program loaded tall.3d', run.status === 0, run.stderr);
 
     const { browser: fresh } = await launch();
     try {
       const { page, errors } = await openPage(fresh, base);
       const input = await page.$('#file');
       await input.uploadFile(model);
-      await page.waitForFunction(() => Module.FS.readdir('/models').includes('TALL.3D'), { timeout: 10000 });
+      await page.waitForFunction(() => Module.FS.readdir('/models').includes('tall.3d'), { timeout: 10000 });
       await play(page, loadSequence);
       const shown = await canvasRgb(page);
       const difference = samePicture(shown, decodePng(fs.readFileSync(path.join(directory, 'loaded.png'))));
@@ -295,7 +295,7 @@ try {
       await page.reload({ waitUntil: 'load' });
       await page.waitForFunction(() => window.vorlinFirstPictureMs !== undefined, { timeout: 30000 });
       const kept = await page.evaluate(() => Module.FS.readdir('/models'));
-      check('the uploaded model is still there after a reload', kept.includes('TALL.3D'), kept.join(', '));
+      check('the uploaded model is still there after a reload', kept.includes('tall.3d'), kept.join(', '));
       check('no console error while uploading and loading', errors.length === 0, errors.join(' | '));
     } finally {
       await fresh.close();

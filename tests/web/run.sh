@@ -21,6 +21,8 @@ fi
 modules="$top/build/browser-test"
 if [ ! -d "$modules/node_modules/puppeteer-core" ]; then
   mkdir -p "$modules"
+  # A package file of its own keeps npm from taking build/ (and its node_modules) for the root.
+  [ -f "$modules/package.json" ] || echo '{"private": true}' >"$modules/package.json"
   (cd "$modules" && npm install --no-save --no-audit --no-fund --silent puppeteer-core@24)
 fi
 cd "$modules"
