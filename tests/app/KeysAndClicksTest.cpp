@@ -20,16 +20,7 @@
 #include "tests/support/HeadlessSession.h"
 #include "ui/Menu.h"
 
-using headless_session::CentredInViewArea;
-using headless_session::FreshDirectory;
-using headless_session::kScreenHeight;
-using headless_session::kScreenWidth;
-using headless_session::Lines;
-using headless_session::LoadInterfaceFontAndMenus;
-using headless_session::Point;
-using headless_session::ReadBytes;
-using headless_session::RunScript;
-using headless_session::StartUpNoticeOk;
+using namespace headless_session;
 using testing_support::ProgramResult;
 
 namespace {

@@ -25,16 +25,7 @@
 #include "ui/Button.h"
 #include "ui/MessageBox.h"
 
-using headless_session::CentredInViewArea;
-using headless_session::FreshDirectory;
-using headless_session::kScreenHeight;
-using headless_session::kScreenWidth;
-using headless_session::Lines;
-using headless_session::LoadInterfaceFontAndMenus;
-using headless_session::Point;
-using headless_session::ReadBytes;
-using headless_session::RunScript;
-using headless_session::StartUpNoticeOk;
+using namespace headless_session;
 using testing_support::ProgramResult;
 using testing_support::ProgramRun;
 using testing_support::RunProgram;

@@ -21,16 +21,7 @@
 #include "ui/MessageBox.h"
 #include "views/PerspectiveView.h"
 
-using headless_session::CentredInViewArea;
-using headless_session::CloseStartUpNotice;
-using headless_session::FreshDirectory;
-using headless_session::kScreenHeight;
-using headless_session::kScreenWidth;
-using headless_session::Lines;
-using headless_session::LoadInterfaceFontAndMenus;
-using headless_session::Point;
-using headless_session::ReadBytes;
-using headless_session::RunScript;
+using namespace headless_session;
 using testing_support::ProgramResult;
 
 namespace {

@@ -28,10 +28,7 @@
 #include "tests/host/PngDecode.h"
 #include "tests/support/HeadlessSession.h"
 
-using headless_session::FreshDirectory;
-using headless_session::ReadBytes;
-using headless_session::ReadText;
-using headless_session::RunScript;
+using namespace headless_session;
 using testing_support::BinDir;
 using testing_support::ProgramResult;
 
