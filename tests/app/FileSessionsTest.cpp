@@ -2,12 +2,8 @@
 // objects through the menus, the file dialogs and the keys, checked by the files it writes, the
 // parts of its screen that matter and its exit status.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <initializer_list>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,38 +14,14 @@
 #include "app/StartUp.h"
 #include "records/UiFont.h"
 #include "tests/host/PngDecode.h"
-#include "tests/support/RunProgram.h"
+#include "tests/support/HeadlessSession.h"
 
+using namespace headless_session;
 using testing_support::ProgramResult;
 using testing_support::ProgramRun;
 using testing_support::RunProgram;
 
 namespace {
-
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
-
-std::string Point(int x, int y) {
-    return std::to_string(x) + " " + std::to_string(y);
-}
-
-std::string Lines(std::initializer_list<std::string> lines) {
-    std::string script;
-    for (const std::string& line : lines) script += line + "\n";
-    return script;
-}
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-Rect CentredInViewArea(const Rect& size) {
-    const Rect area = ComputeMainLayout(kScreenWidth, kScreenHeight).viewArea;
-    Rect r = size;
-    MoveTo(r, area.x1 + HalfWidth(area) - HalfWidth(size), area.y1 + HalfHeight(area) - HalfHeight(size));
-    return r;
-}
 
 // The native file's three counts from its header.
 struct Header {
@@ -70,34 +42,17 @@ Header NativeHeader(const std::string& bytes) {
 class FileSessions : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = ::testing::TempDir() + "vorlin-files-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        dir_ = FreshDirectory(std::string("files-") +
+                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
         // The menus are measured in the interface font, as the program measures them.
-        ResetUiFont();
-        ASSERT_TRUE(LoadUiFont(std::string(VORLIN_SOURCE_DIR) + "/data/sansf16b.fnt"));
-        AddKeyCaps();
-        InitMainMenus();
+        ASSERT_TRUE(LoadInterfaceFontAndMenus());
     }
     void TearDown() override {
         ResetUiFont();
         std::filesystem::remove_all(dir_);
     }
 
-    ProgramResult Run(const std::string& script) {
-        const std::string scriptPath = dir_ + "/script.txt";
-        std::ofstream(scriptPath) << script;
-        ProgramRun run;
-        run.program = "vorlin";
-        run.workingDirectory = dir_;
-        run.environment = {{"VORLIN_HOST", "headless"},
-                           {"VORLIN_SCRIPT", scriptPath},
-                           {"VORLIN_FREE_MEMORY", "1000000"},
-                           {"VORL_dir", std::string(VORLIN_SOURCE_DIR) + "/data"},
-                           {"KIVO_fontdir", std::string(VORLIN_SOURCE_DIR) + "/data/sansf16b.fnt"}};
-        return RunProgram(run);
-    }
+    ProgramResult Run(const std::string& script) { return RunScript(dir_, script); }
 
     // The files the run left, other than the script and the screenshots.
     std::set<std::string> Files() const {
@@ -108,14 +63,13 @@ class FileSessions : public ::testing::Test {
         }
         return names;
     }
-    std::string Bytes(const std::string& name) const { return ReadBytes(dir_ + "/" + name); }
+    std::string Bytes(const std::string& name) const { return ReadText(dir_ + "/" + name); }
 
     // The pixels of a screenshot's area, row by row.
     std::string Area(const std::string& shot, const Rect& area) const {
         png_test::Picture picture;
         std::string error;
-        const std::string png = ReadBytes(dir_ + "/" + shot);
-        if (!png_test::DecodePng(std::vector<uint8_t>(png.begin(), png.end()), picture, error)) {
+        if (!png_test::DecodePng(ReadBytes(dir_ + "/" + shot), picture, error)) {
             ADD_FAILURE() << shot << ": " << error;
             return "";
         }
@@ -129,10 +83,6 @@ class FileSessions : public ::testing::Test {
 
     // ---- the script's gestures
 
-    static std::string CloseNotice() {
-        const Rect notice = CentredInViewArea(Rect{0, 0, 500, 390});
-        return Lines({"wait 200", "click " + Point(notice.x2 - 45 + 20, notice.y2 - 25 + 10), "wait 100"});
-    }
     // The Cube tool, then a cube dragged in the Front view.
     static std::string Cube(int x1, int y1, int x2, int y2) {
         return Lines({"click 50 58", "wait 100", "drag " + Point(x1, y1) + " " + Point(x2, y2), "wait 100"});
@@ -189,7 +139,7 @@ constexpr Header kTwoCubes{16, 24, 12};
 
 TEST_F(FileSessions, SaveKeepsTheFormatOfTheFileAndTheNameAsTyped) {
     const ProgramResult result =
-        Run(CloseNotice() + Cube(150, 100, 250, 200) +
+        Run(CloseStartUpNotice() + Cube(150, 100, 250, 200) +
             // Saved as "3d" under a lower-case name.
             Lines({"key alt+f3", "wait 100"}) + Name("cube1.3d") +
             // Save as.. ▸ RWX opened and cancelled, then Save: the object file stays an object file.
@@ -208,8 +158,8 @@ TEST_F(FileSessions, SaveKeepsTheFormatOfTheFileAndTheNameAsTyped) {
 
 TEST_F(FileSessions, SaveAsAnotherFormatMakesThatTheFormatOfTheNextSave) {
     const ProgramResult result = Run(
-        CloseNotice() + Cube(150, 100, 250, 200) + Lines({"key alt+f3", "wait 100"}) + Name("Cube1.3d") +
-        FileFormat(kSaveAsItem, kEntryRwx) + Name("cube1.rwx") + Cube(160, 110, 200, 150) +
+        CloseStartUpNotice() + Cube(150, 100, 250, 200) + Lines({"key alt+f3", "wait 100"}) +
+        Name("Cube1.3d") + FileFormat(kSaveAsItem, kEntryRwx) + Name("cube1.rwx") + Cube(160, 110, 200, 150) +
         Lines({"key alt+f5", "wait 100"}) +
         // A name that differs only in case is the existing file: the question, then its "Ok".
         FileFormat(kSaveAsItem, kEntry3d) + Name("CUBE1.3D") + Lines({"key enter", "wait 100"}) + Leave());
@@ -226,16 +176,16 @@ TEST_F(FileSessions, SaveAsAnotherFormatMakesThatTheFormatOfTheNextSave) {
 }
 
 TEST_F(FileSessions, AfterNewSaveAsksForANameInsteadOfOverwritingTheOldFile) {
-    const ProgramResult result =
-        Run(CloseNotice() + Cube(150, 100, 250, 200) + Lines({"key alt+f3", "wait 100"}) + Name("old.3d") +
-            // New at once (Alt+F1), two cubes, then Save: it asks, and the answer is a new file.
-            Lines({"key alt+f1", "wait 100"}) + Cube(150, 100, 250, 200) + Cube(160, 110, 200, 150) +
-            Lines({"key alt+f5", "wait 100"}) + Name("new.3d") +
-            // Three steps back bring the old object back with its name: Save writes it to its own
-            // file, not to the new one.
-            Lines({"key alt+backspace", "key alt+backspace", "key alt+backspace", "wait 100", "key alt+f5",
-                   "wait 100"}) +
-            Leave());
+    const ProgramResult result = Run(
+        CloseStartUpNotice() + Cube(150, 100, 250, 200) + Lines({"key alt+f3", "wait 100"}) + Name("old.3d") +
+        // New at once (Alt+F1), two cubes, then Save: it asks, and the answer is a new file.
+        Lines({"key alt+f1", "wait 100"}) + Cube(150, 100, 250, 200) + Cube(160, 110, 200, 150) +
+        Lines({"key alt+f5", "wait 100"}) + Name("new.3d") +
+        // Three steps back bring the old object back with its name: Save writes it to its own
+        // file, not to the new one.
+        Lines({"key alt+backspace", "key alt+backspace", "key alt+backspace", "wait 100", "key alt+f5",
+               "wait 100"}) +
+        Leave());
     EXPECT_EQ(result.exitCode, 0) << result.standardError;
     EXPECT_EQ(Files(), (std::set<std::string>{"old.3d", "new.3d"}));
     EXPECT_EQ(NativeHeader(Bytes("old.3d")), kOneCube) << "the old file keeps the old object";
@@ -252,7 +202,7 @@ TEST_F(FileSessions, AppendAddsTheFileInEveryReadableFormatAndRedrawsTheViews) {
                                  : entry == kEntryRwx ? "part.rwx"
                                                       : "part.3d";
         const ProgramResult result = Run(
-            CloseNotice() + Cube(150, 100, 250, 200) + FileFormat(kSaveAsItem, entry) + Name(part) +
+            CloseStartUpNotice() + Cube(150, 100, 250, 200) + FileFormat(kSaveAsItem, entry) + Name(part) +
             // A new object, another cube, and the saved one appended to it.
             Lines({"key alt+f1", "wait 100"}) + Cube(160, 110, 200, 150) + FileFormat(kAppendItem, entry) +
             Name(part) + Lines({"shot appended.png"}) + RefreshDisplay() + Lines({"shot refreshed.png"}) +
@@ -275,7 +225,7 @@ TEST_F(FileSessions, AfterASaveWithABareNameTheDialogsShowTheDirectory) {
     const Rect nameLine{static_cast<int16_t>(d.x1 + 10), static_cast<int16_t>(d.y1 + 40),
                         static_cast<int16_t>(d.x1 + 200), static_cast<int16_t>(d.y1 + 58)};
     const ProgramResult result =
-        Run(CloseNotice() + Lines({"key alt+f2", "wait 100", "shot before.png"}) + CancelDialog() +
+        Run(CloseStartUpNotice() + Lines({"key alt+f2", "wait 100", "shot before.png"}) + CancelDialog() +
             Cube(150, 100, 250, 200) + Lines({"key alt+f3", "wait 100"}) + Name("bare.3d") +
             Lines({"key alt+f2", "wait 100", "shot after.png"}) + CancelDialog() + Leave());
     EXPECT_EQ(result.exitCode, 0) << result.standardError;

@@ -4,13 +4,9 @@
 // Each case is checked by the screenshot region that shows the answer, the files the program
 // writes and its exit status.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <filesystem>
-#include <fstream>
-#include <initializer_list>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,41 +17,19 @@
 #include "app/StartUp.h"
 #include "records/UiFont.h"
 #include "tests/host/PngDecode.h"
-#include "tests/support/RunProgram.h"
+#include "tests/support/HeadlessSession.h"
 #include "ui/Menu.h"
 
+using namespace headless_session;
 using testing_support::ProgramResult;
-using testing_support::ProgramRun;
-using testing_support::RunProgram;
 
 namespace {
 
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
-
 using Rgb = std::array<int, 3>;
-
-std::string Lines(std::initializer_list<std::string> lines) {
-    std::string script;
-    for (const std::string& line : lines) script += line + "\n";
-    return script;
-}
-
-std::string Point(int x, int y) {
-    return std::to_string(x) + " " + std::to_string(y);
-}
-
-// Where a view of the given size lands when it is centred in the view area.
-Rect CentredInViewArea(int width, int height) {
-    const Rect area = ComputeMainLayout(kScreenWidth, kScreenHeight).viewArea;
-    Rect r{0, 0, static_cast<int16_t>(width), static_cast<int16_t>(height)};
-    MoveTo(r, area.x1 + HalfWidth(area) - HalfWidth(r), area.y1 + HalfHeight(area) - HalfHeight(r));
-    return r;
-}
 
 // The start-up notice (500 x 390) and its "OK", 45 pixels in from its right edge, 25 up.
 const Rect kNotice = CentredInViewArea(500, 390);
-const std::string kNoticeOk = Point(kNotice.x2 - 45 + 20, kNotice.y2 - 25 + 10);
+const std::string kNoticeOk = StartUpNoticeOk();
 
 // The Surface attributes box (250 x 220) opened by "Poly>", its palette grid of 4 x 4 cells of
 // 11 x 15 pixels at (x2 - 65, y2 - 120) and its "Dismis" button.
@@ -76,13 +50,8 @@ std::string InCell(int column, int row) {
 class KeysAndClicks : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = ::testing::TempDir() + "vorlin-keys-" + std::to_string(getpid());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        ResetUiFont();
-        ASSERT_TRUE(LoadUiFont(std::string(VORLIN_SOURCE_DIR) + "/data/sansf16b.fnt"));
-        AddKeyCaps();
-        InitMainMenus();
+        dir_ = FreshDirectory("keys");
+        ASSERT_TRUE(LoadInterfaceFontAndMenus());
     }
     void TearDown() override {
         ResetUiFont();
@@ -90,17 +59,7 @@ class KeysAndClicks : public ::testing::Test {
     }
 
     ProgramResult Run(const std::string& script, const std::string& program = "vorlin") {
-        const std::string scriptPath = dir_ + "/script.txt";
-        std::ofstream(scriptPath) << script;
-        ProgramRun run;
-        run.program = program;
-        run.workingDirectory = dir_;
-        run.environment = {{"VORLIN_HOST", "headless"},
-                           {"VORLIN_SCRIPT", scriptPath},
-                           {"VORLIN_FREE_MEMORY", "1000000"},
-                           {"VORL_dir", std::string(VORLIN_SOURCE_DIR) + "/data"},
-                           {"KIVO_fontdir", std::string(VORLIN_SOURCE_DIR) + "/data/sansf16b.fnt"}};
-        return RunProgram(run);
+        return RunScript(dir_, script, program);
     }
 
     // The run ended through the confirmed Exit, with the whole script played.
@@ -111,9 +70,7 @@ class KeysAndClicks : public ::testing::Test {
     }
 
     png_test::Picture Shot(const std::string& name) {
-        std::ifstream in(dir_ + "/" + name, std::ios::binary);
-        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                         std::istreambuf_iterator<char>()};
+        const std::vector<uint8_t> bytes = ReadBytes(dir_ + "/" + name);
         png_test::Picture picture;
         std::string error;
         EXPECT_TRUE(png_test::DecodePng(bytes, picture, error)) << name << ": " << error;

@@ -4,13 +4,10 @@
 // compared with reference pictures in tests/data/app: a missing reference is written and fails;
 // a different picture is written beside it as NAME-ACTUAL.png and fails.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <initializer_list>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -24,53 +21,23 @@
 #include "records/UiFont.h"
 #include "tests/host/PngDecode.h"
 #include "tests/support/GoldenPicture.h"
-#include "tests/support/RunProgram.h"
+#include "tests/support/HeadlessSession.h"
 #include "ui/Button.h"
 #include "ui/MessageBox.h"
 
+using namespace headless_session;
 using testing_support::ProgramResult;
 using testing_support::ProgramRun;
 using testing_support::RunProgram;
 
 namespace {
 
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
-
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string Lines(std::initializer_list<std::string> lines) {
-    std::string script;
-    for (const std::string& line : lines) script += line + "\n";
-    return script;
-}
-
-std::string Point(int x, int y) {
-    return std::to_string(x) + " " + std::to_string(y);
-}
-
-// Where a view of the given size lands when it is centred in the view area.
-Rect CentredInViewArea(const Rect& size) {
-    const Rect area = ComputeMainLayout(kScreenWidth, kScreenHeight).viewArea;
-    Rect r = size;
-    MoveTo(r, area.x1 + HalfWidth(area) - HalfWidth(size), area.y1 + HalfHeight(area) - HalfHeight(size));
-    return r;
-}
-
 class MainProgram : public ::testing::TestWithParam<const char*> {
   protected:
     void SetUp() override {
-        dir_ = ::testing::TempDir() + "vorlin-main-" + GetParam() + "-" + std::to_string(getpid());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        dir_ = FreshDirectory(std::string("main-") + GetParam());
         // The menus are measured in the interface font, as the program measures them.
-        ResetUiFont();
-        ASSERT_TRUE(LoadUiFont(std::string(VORLIN_SOURCE_DIR) + "/data/sansf16b.fnt"));
-        AddKeyCaps();
-        InitMainMenus();
+        ASSERT_TRUE(LoadInterfaceFontAndMenus());
     }
     void TearDown() override {
         ResetUiFont();
@@ -79,19 +46,7 @@ class MainProgram : public ::testing::TestWithParam<const char*> {
 
     bool Lite() const { return std::string(GetParam()) == "vorlin-lite"; }
 
-    ProgramResult Run(const std::string& script) {
-        const std::string scriptPath = dir_ + "/script.txt";
-        std::ofstream(scriptPath) << script;
-        ProgramRun run;
-        run.program = GetParam();
-        run.workingDirectory = dir_;
-        run.environment = {{"VORLIN_HOST", "headless"},
-                           {"VORLIN_SCRIPT", scriptPath},
-                           {"VORLIN_FREE_MEMORY", "1000000"},
-                           {"VORL_dir", std::string(VORLIN_SOURCE_DIR) + "/data"},
-                           {"KIVO_fontdir", std::string(VORLIN_SOURCE_DIR) + "/data/sansf16b.fnt"}};
-        return RunProgram(run);
-    }
+    ProgramResult Run(const std::string& script) { return RunScript(dir_, script, GetParam()); }
 
     // Compares the area of a screenshot with tests/data/app/NAME.png.
     void ExpectPictureMatches(const std::string& shot, const std::string& name, const Rect& area) {
@@ -113,9 +68,7 @@ class MainProgram : public ::testing::TestWithParam<const char*> {
 }  // namespace
 
 TEST_P(MainProgram, StartsShowsItsWindowOpensAMenuAndLeavesThroughTheExitQuestion) {
-    // The start-up notice's "OK", 45 pixels in from its right edge and 25 up from its bottom.
-    const Rect notice = CentredInViewArea(Rect{0, 0, 500, 390});
-    const std::string noticeOk = Point(notice.x2 - 45 + 20, notice.y2 - 25 + 10);
+    const std::string noticeOk = StartUpNoticeOk();
 
     // The system menu opens under the bar's first item; a click that does not move leaves it
     // open, and the next press elsewhere closes it without a choice.
@@ -154,8 +107,7 @@ TEST_P(MainProgram, StartsShowsItsWindowOpensAMenuAndLeavesThroughTheExitQuestio
 }
 
 TEST_P(MainProgram, FileMenuCascadesIntoTheFormatsOfTheBuild) {
-    const Rect notice = CentredInViewArea(Rect{0, 0, 500, 390});
-    const std::string noticeOk = Point(notice.x2 - 45 + 20, notice.y2 - 25 + 10);
+    const std::string noticeOk = StartUpNoticeOk();
     // File is the bar's second item; "Load.." the File menu's second, which opens the formats.
     const MenuItem& fileItem = MainMenuBar.items[1];
     const Rect bar = MainMenuBar.bounds;
@@ -194,8 +146,7 @@ TEST_P(MainProgram, FileMenuCascadesIntoTheFormatsOfTheBuild) {
 // File, Save as.., "STL": the STL file holds the square's two triangles, Z up.
 TEST_P(MainProgram, LoadsWavefrontAndSavesStlThroughTheFormatMenu) {
     std::ofstream(dir_ + "/square.obj") << "v 0 0 0\nv 10 0 0\nv 10 20 0\nv 0 20 0\nf 1 2 3 4\n";
-    const Rect notice = CentredInViewArea(Rect{0, 0, 500, 390});
-    const std::string noticeOk = Point(notice.x2 - 45 + 20, notice.y2 - 25 + 10);
+    const std::string noticeOk = StartUpNoticeOk();
     const MenuItem& fileItem = MainMenuBar.items[1];
     const Rect bar = MainMenuBar.bounds;
     Rect file = FileMenu.bounds;
@@ -299,8 +250,7 @@ INSTANTIATE_TEST_SUITE_P(BothPrograms, MainProgram, ::testing::Values("vorlin", 
 class LiteProgram : public MainProgram {};
 
 TEST_P(LiteProgram, ShowsItsNoticeBehindTheStartUpNoticeUntilItsOkIsPressed) {
-    const Rect notice = CentredInViewArea(Rect{0, 0, 500, 390});
-    const std::string noticeOk = Point(notice.x2 - 45 + 20, notice.y2 - 25 + 10);
+    const std::string noticeOk = StartUpNoticeOk();
     InfoBox liteBox(0, 0, 0, kLiteNotice);
     const Rect box = CentredInViewArea(liteBox.bounds);
     const Rect& ok = liteBox.okButton->bounds;

@@ -3,33 +3,24 @@
 // a file dropped on the window is loaded in the format of its extension (so Save as then writes
 // that format), and an extension of no format gives the "not understood" notice.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "host/PngWriter.h"
 #include "tests/host/PngDecode.h"
-#include "tests/support/RunProgram.h"
+#include "tests/support/HeadlessSession.h"
 
+using namespace headless_session;
 using testing_support::BinDir;
 using testing_support::ProgramResult;
-using testing_support::ProgramRun;
-using testing_support::RunProgram;
 
 namespace {
 
-constexpr int kScreenWidth = 640;
 // The Front view's interior in the 640 x 480 modes: the picture Save Window writes.
 constexpr int kFrontX = 66, kFrontY = 71, kFrontWidth = 265, kFrontHeight = 172;
-
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Closes the start-up notice, chooses the Cube tool and drags a cube in the Front view.
 constexpr char kDrawACube[] = "click 572 441\nclick 48 57\ndrag 180 130 240 190 4\nwait 300\n";
@@ -40,26 +31,11 @@ std::string ChooseName(const std::string& name) {
 
 class PicturesAndDrops : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = ::testing::TempDir() + "vorlin-pictures-" + std::to_string(getpid());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
+    void SetUp() override { dir_ = FreshDirectory("pictures"); }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
     ProgramResult Run(const std::string& script, const std::string& mode = "v1") {
-        const std::string path = dir_ + "/script.txt";
-        std::ofstream(path) << script << "key alt+f4\nkey enter\n";
-        ProgramRun run;
-        run.program = "vorlin";
-        run.arguments = {mode};
-        run.workingDirectory = dir_;
-        run.environment = {{"VORLIN_HOST", "headless"},
-                           {"VORLIN_SCRIPT", path},
-                           {"VORLIN_FREE_MEMORY", "1000000"},
-                           {"VORL_dir", BinDir()},
-                           {"KIVO_fontdir", BinDir() + "/sansf16b.fnt"}};
-        return RunProgram(run);
+        return RunScript(dir_, script + "key alt+f4\nkey enter\n", "vorlin", {mode}, BinDir());
     }
 
     png_test::Picture Decode(const std::string& name) {

@@ -3,13 +3,9 @@
 // and after a reset, the whole-object key, the tool icons of the 256-colour modes and the
 // palette colours of attributes beyond the interface colours.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <initializer_list>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,19 +16,15 @@
 #include "palette/Palette.h"
 #include "records/UiFont.h"
 #include "tests/host/PngDecode.h"
-#include "tests/support/RunProgram.h"
+#include "tests/support/HeadlessSession.h"
 #include "ui/Button.h"
 #include "ui/MessageBox.h"
 #include "views/PerspectiveView.h"
 
+using namespace headless_session;
 using testing_support::ProgramResult;
-using testing_support::ProgramRun;
-using testing_support::RunProgram;
 
 namespace {
-
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
 
 struct Rgb {
     uint8_t r = 0, g = 0, b = 0;
@@ -48,16 +40,6 @@ Rgb FromDac(int r, int g, int b) {
 Rgb InterfaceColour(int index) {
     return FromDac(kDefaultPalette[index * 3], kDefaultPalette[index * 3 + 1],
                    kDefaultPalette[index * 3 + 2]);
-}
-
-std::string Lines(std::initializer_list<std::string> lines) {
-    std::string script;
-    for (const std::string& line : lines) script += line + "\n";
-    return script;
-}
-
-std::string Point(int x, int y) {
-    return std::to_string(x) + " " + std::to_string(y);
 }
 
 struct Shot {
@@ -114,14 +96,9 @@ bool Empty(const Rect& r) {
 class PicturesProgram : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = ::testing::TempDir() + "vorlin-pictures-" + std::to_string(getpid());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        dir_ = FreshDirectory("pictures");
         // Menus and boxes are measured in the interface font, as the program measures them.
-        ResetUiFont();
-        ASSERT_TRUE(LoadUiFont(std::string(VORLIN_SOURCE_DIR) + "/data/sansf16b.fnt"));
-        AddKeyCaps();
-        InitMainMenus();
+        ASSERT_TRUE(LoadInterfaceFontAndMenus());
     }
     void TearDown() override {
         ResetUiFont();
@@ -131,25 +108,12 @@ class PicturesProgram : public ::testing::Test {
     // Runs vorlin with the script after the start-up notice has been closed; the script must end
     // the program (EndLines).
     ProgramResult Run(const std::string& script, const std::vector<std::string>& arguments = {}) {
-        const std::string scriptPath = dir_ + "/script.txt";
-        std::ofstream(scriptPath) << "wait 200\nclick " << NoticeOk() << "\nwait 100\n" << script;
-        ProgramRun run;
-        run.program = "vorlin";
-        run.arguments = arguments;
-        run.workingDirectory = dir_;
-        run.environment = {{"VORLIN_HOST", "headless"},
-                           {"VORLIN_SCRIPT", scriptPath},
-                           {"VORLIN_FREE_MEMORY", "1000000"},
-                           {"VORL_dir", std::string(VORLIN_SOURCE_DIR) + "/data"},
-                           {"KIVO_fontdir", std::string(VORLIN_SOURCE_DIR) + "/data/sansf16b.fnt"}};
-        return RunProgram(run);
+        return RunScript(dir_, CloseStartUpNotice() + script, "vorlin", arguments);
     }
     static std::string EndLines() { return Lines({"key alt+f4", "wait 100", "key enter"}); }
 
     Shot Load(const std::string& name) {
-        std::ifstream in(dir_ + "/" + name, std::ios::binary);
-        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                         std::istreambuf_iterator<char>()};
+        const std::vector<uint8_t> bytes = ReadBytes(dir_ + "/" + name);
         Shot shot;
         std::string error;
         EXPECT_TRUE(png_test::DecodePng(bytes, shot.picture, error)) << name << ": " << error;
@@ -157,12 +121,6 @@ class PicturesProgram : public ::testing::Test {
         return shot;
     }
 
-    // The start-up notice's "OK", 45 pixels in from its right edge and 25 up from its bottom.
-    static std::string NoticeOk() {
-        const Rect area = ComputeMainLayout(kScreenWidth, kScreenHeight).viewArea;
-        const int x2 = area.x1 + HalfWidth(area) + 250, y2 = area.y1 + HalfHeight(area) + 195;
-        return Point(x2 - 45 + 20, y2 - 25 + 10);
-    }
     static Rect Window(int index) {
         return ComputeMainLayout(kScreenWidth, kScreenHeight).windows[index].bounds;
     }
@@ -177,13 +135,6 @@ class PicturesProgram : public ::testing::Test {
     // The Cube tool: the third icon of the first row; the Select tool the first.
     static std::string CubeIcon() { return Point(50, 58); }
     static std::string SelectIcon() { return Point(10, 58); }
-    // Where a box of the given size lands when it is centred in the view area.
-    static Rect CentredInViewArea(const Rect& size) {
-        const Rect area = ComputeMainLayout(kScreenWidth, kScreenHeight).viewArea;
-        Rect r = size;
-        MoveTo(r, area.x1 + HalfWidth(area) - HalfWidth(size), area.y1 + HalfHeight(area) - HalfHeight(size));
-        return r;
-    }
     // The "Ok" of a notice with this text.
     static std::string NoticeOkOf(const char* text) {
         InfoBox box(0, 0, 0, text);

@@ -4,48 +4,25 @@
 // object saved after Undo is the one saved before the command, byte for byte, the second Ctrl+U
 // brings the change back, and the Front view shows what it showed before the command.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/LiteNotice.h"
 #include "app/MainLayout.h"
 #include "tests/host/PngDecode.h"
-#include "tests/support/RunProgram.h"
+#include "tests/support/HeadlessSession.h"
 #include "ui/Button.h"
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
 
+using namespace headless_session;
 using testing_support::ProgramResult;
-using testing_support::ProgramRun;
-using testing_support::RunProgram;
 
 namespace {
-
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string Point(int x, int y) {
-    return std::to_string(x) + " " + std::to_string(y);
-}
-
-Rect CentredInViewArea(const Rect& size) {
-    const Rect area = ComputeMainLayout(kScreenWidth, kScreenHeight).viewArea;
-    Rect r = size;
-    MoveTo(r, area.x1 + HalfWidth(area) - HalfWidth(size), area.y1 + HalfHeight(area) - HalfHeight(size));
-    return r;
-}
 
 // The vertex count in a native file's header.
 int VerticesIn(const std::string& file) {
@@ -55,9 +32,7 @@ int VerticesIn(const std::string& file) {
 class UndoSession : public ::testing::TestWithParam<const char*> {
   protected:
     void SetUp() override {
-        dir_ = ::testing::TempDir() + "vorlin-undo-" + GetParam() + "-" + std::to_string(getpid());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        dir_ = FreshDirectory(std::string("undo-") + GetParam());
         const Rect front = ComputeMainLayout(kScreenWidth, kScreenHeight).windows[vwFront].bounds;
         frontX_ = front.x1;
         frontY_ = front.y1;
@@ -70,9 +45,7 @@ class UndoSession : public ::testing::TestWithParam<const char*> {
     // Closes the start-up notice (and vorlin-lite's own), then picks the Cube tool and drags a
     // cube in the Front view from (60, 50) to (130, 110) in the window.
     std::string StartWithACube() const {
-        const Rect notice = CentredInViewArea(Rect{0, 0, 500, 390});
-        std::string script =
-            "wait 200\nclick " + Point(notice.x2 - 45 + 20, notice.y2 - 25 + 10) + "\nwait 100\n";
+        std::string script = CloseStartUpNotice();
         if (Lite()) {
             InfoBox liteBox(0, 0, 0, kLiteNotice);
             const Rect box = CentredInViewArea(liteBox.bounds);
@@ -97,19 +70,7 @@ class UndoSession : public ::testing::TestWithParam<const char*> {
 
     static std::string Leave() { return "key alt+f4\nwait 100\nkey enter\n"; }
 
-    ProgramResult Run(const std::string& script) {
-        const std::string scriptPath = dir_ + "/script.txt";
-        std::ofstream(scriptPath) << script;
-        ProgramRun run;
-        run.program = GetParam();
-        run.workingDirectory = dir_;
-        run.environment = {{"VORLIN_HOST", "headless"},
-                           {"VORLIN_SCRIPT", scriptPath},
-                           {"VORLIN_FREE_MEMORY", "1000000"},
-                           {"VORL_dir", std::string(VORLIN_SOURCE_DIR) + "/data"},
-                           {"KIVO_fontdir", std::string(VORLIN_SOURCE_DIR) + "/data/sansf16b.fnt"}};
-        return RunProgram(run);
-    }
+    ProgramResult Run(const std::string& script) { return RunScript(dir_, script, GetParam()); }
 
     // A file the program saved, whatever the case the dialog gave its name.
     std::string Saved(const std::string& name) const {
@@ -117,7 +78,7 @@ class UndoSession : public ::testing::TestWithParam<const char*> {
             std::string found = entry.path().filename().string();
             std::transform(found.begin(), found.end(), found.begin(),
                            [](unsigned char c) { return std::tolower(c); });
-            if (found == name + ".3d") return ReadFile(entry.path().string());
+            if (found == name + ".3d") return ReadText(entry.path().string());
         }
         ADD_FAILURE() << name << ".3d was not saved";
         return {};
@@ -127,8 +88,7 @@ class UndoSession : public ::testing::TestWithParam<const char*> {
     std::vector<uint8_t> FrontViewIn(const std::string& shot) const {
         png_test::Picture picture;
         std::string error;
-        const std::string bytes = ReadFile(dir_ + "/" + shot);
-        EXPECT_TRUE(png_test::DecodePng(std::vector<uint8_t>(bytes.begin(), bytes.end()), picture, error))
+        EXPECT_TRUE(png_test::DecodePng(ReadBytes(dir_ + "/" + shot), picture, error))
             << shot << ": " << error;
         std::vector<uint8_t> crop;
         if (picture.width != kScreenWidth || picture.height != kScreenHeight) return crop;

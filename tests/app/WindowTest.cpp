@@ -26,12 +26,11 @@
 
 #include "host/PngWriter.h"
 #include "tests/host/PngDecode.h"
-#include "tests/support/RunProgram.h"
+#include "tests/support/HeadlessSession.h"
 
+using namespace headless_session;
 using testing_support::BinDir;
 using testing_support::ProgramResult;
-using testing_support::ProgramRun;
-using testing_support::RunProgram;
 
 extern char** environ;
 
@@ -42,11 +41,6 @@ constexpr int kHeight = 480;
 // The host's own Python: python3-xlib is a Debian package, which another python3 on the path
 // may not see.
 constexpr const char* kPython = "/usr/bin/python3";
-
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 bool HaveCommand(const std::string& name) {
     return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
@@ -154,9 +148,7 @@ class WindowTest : public ::testing::Test {
         }
         if (std::system((std::string(kPython) + " -c 'import Xlib' 2>/dev/null").c_str()) != 0)
             GTEST_SKIP() << "python3-xlib is not installed";
-        dir_ = ::testing::TempDir() + "vorlin-window-" + std::to_string(getpid());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        dir_ = FreshDirectory("window");
 
         // Xvfb chooses a free display itself and writes its number to descriptor 3.
         int displayPipe[2];
@@ -222,11 +214,6 @@ class WindowTest : public ::testing::Test {
         return path.empty() ? "Xvfb" : path;
     }
 
-    static std::string ReadText(const std::string& path) {
-        const std::vector<uint8_t> bytes = ReadBytes(path);
-        return {bytes.begin(), bytes.end()};
-    }
-
     // Runs a shell command on the test's display and returns its output without the last newline.
     std::string X(const std::string& command) const {
         const std::string line = display_.empty() ? command : "DISPLAY=" + display_ + " " + command;
@@ -264,18 +251,9 @@ class WindowTest : public ::testing::Test {
 
     // What the headless backend shows for the same input, with the pointer drawn in.
     png_test::Picture Headless(const std::string& script) {
-        const std::string scriptPath = dir_ + "/script.txt";
-        std::ofstream(scriptPath) << script << "wait 500\nshot " << dir_
-                                  << "/headless.png pointer\nkey alt+f4\nkey enter\n";
-        ProgramRun run;
-        run.program = "vorlin";
-        run.workingDirectory = dir_;
-        run.environment = {{"VORLIN_HOST", "headless"},
-                           {"VORLIN_SCRIPT", scriptPath},
-                           {"VORLIN_FREE_MEMORY", "1000000"},
-                           {"VORL_dir", BinDir()},
-                           {"KIVO_fontdir", BinDir() + "/sansf16b.fnt"}};
-        const ProgramResult result = RunProgram(run);
+        const ProgramResult result = RunScript(
+            dir_, script + "wait 500\nshot " + dir_ + "/headless.png pointer\nkey alt+f4\nkey enter\n",
+            "vorlin", {}, BinDir());
         EXPECT_EQ(result.exitCode, 0) << result.standardError;
         png_test::Picture picture;
         std::string error;

@@ -1,7 +1,9 @@
 #include "FormatTestSupport.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -14,6 +16,18 @@ std::string ReadFileBytes(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+bool HaveCommand(const std::string& name) {
+    return std::system(("command -v " + name + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+CommandResult RunCommand(const std::string& command, const std::string& outputFile) {
+    CommandResult result;
+    const int status = std::system((command + " > '" + outputFile + "' 2>&1").c_str());
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.output = ReadFileBytes(outputFile);
+    return result;
 }
 
 void WriteFileBytes(const std::string& path, const std::string& bytes) {

@@ -1,5 +1,6 @@
 // Helpers of the file format tests: a scratch directory, whole-file reads and writes, a model of
-// the main build's capacities and small builders for vertices and polygons.
+// the main build's capacities, small builders for vertices and polygons, and the run of an outside
+// program.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -32,6 +33,17 @@ inline long double Y(const Model& m, int i) {
 inline long double Z(const Model& m, int i) {
     return m.Vertices[i].Position.z.ToDouble();
 }
+
+// The programs the files are checked with: true when the command is found on the search path.
+bool HaveCommand(const std::string& name);
+
+struct CommandResult {
+    int exitCode = -1;
+    std::string output;  // standard output and standard error together
+};
+
+// Runs the shell command with both its outputs going to outputFile, then reads them back.
+CommandResult RunCommand(const std::string& command, const std::string& outputFile);
 
 // Stores a polygon record directly (any vertex count, attribute and flags), as files can bring.
 void PutPolygon(Model& model, std::vector<uint16_t> vertices, uint8_t attribute, uint16_t flags);

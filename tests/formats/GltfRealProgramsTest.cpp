@@ -3,7 +3,6 @@
 // facing its front view) and exports its own primitives for our reader, and assimp reads it.
 // Each test skips with a message when its program is not installed.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -21,23 +20,6 @@ namespace format_tests {
 namespace {
 
 using nlohmann::json;
-
-bool HaveCommand(const std::string& name) {
-    return std::system(("command -v " + name + " > /dev/null 2>&1").c_str()) == 0;
-}
-
-struct CommandResult {
-    int exitCode = -1;
-    std::string output;  // standard output and standard error together
-};
-
-CommandResult RunCommand(const std::string& command, const std::string& outputFile) {
-    CommandResult result;
-    const int status = std::system((command + " > '" + outputFile + "' 2>&1").c_str());
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.output = ReadFileBytes(outputFile);
-    return result;
-}
 
 // The folder holding the validator's npm package: VORLIN_GLTF_VALIDATOR_MODULES, the build's own
 // node_modules (npm install --prefix build gltf-validator) or the global one.

@@ -3,7 +3,6 @@
 // view; Blender's own primitives, exported as OBJ and STL, load here with Blender's counts; and
 // assimp reads every file we write. Each test skips with a message when its program is absent.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,23 +16,6 @@
 
 namespace format_tests {
 namespace {
-
-bool HaveCommand(const std::string& name) {
-    return std::system(("command -v " + name + " > /dev/null 2>&1").c_str()) == 0;
-}
-
-struct CommandResult {
-    int exitCode = -1;
-    std::string output;
-};
-
-CommandResult RunCommand(const std::string& command, const std::string& outputFile) {
-    CommandResult result;
-    const int status = std::system((command + " > '" + outputFile + "' 2>&1").c_str());
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.output = ReadFileBytes(outputFile);
-    return result;
-}
 
 // The numbers of every output line that starts with "RESULT name", by name.
 std::map<std::string, std::vector<double>> Results(const std::string& output) {

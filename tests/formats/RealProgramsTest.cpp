@@ -3,7 +3,6 @@
 // gcc with OSMesa compiles the OpenGL text inside a drawing function of ours and draws it. Each
 // test skips with a message when its program or library is not installed.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -25,26 +24,8 @@
 namespace format_tests {
 namespace {
 
-// True when the command is found on the search path.
-bool HaveCommand(const std::string& name) {
-    return std::system(("command -v " + name + " > /dev/null 2>&1").c_str()) == 0;
-}
-
 bool HaveFile(const char* path) {
     return std::filesystem::exists(path);
-}
-
-struct CommandResult {
-    int exitCode = -1;
-    std::string output;  // standard output and standard error together
-};
-
-CommandResult RunCommand(const std::string& command, const std::string& outputFile) {
-    CommandResult result;
-    const int status = std::system((command + " > '" + outputFile + "' 2>&1").c_str());
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.output = ReadFileBytes(outputFile);
-    return result;
 }
 
 class RealProgramsTest : public FormatTest {
