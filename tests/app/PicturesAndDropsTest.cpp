@@ -90,6 +90,22 @@ TEST_F(PicturesAndDrops, ADroppedFileLoadsInTheFormatOfItsExtension) {
     EXPECT_NE(copy.find("\r\n1\r\n"), std::string::npos) << copy;
 }
 
+// A dropped file replaces the object as Load does, and Undo brings the old object back: the
+// cube, saved after the Undo, has its eight vertices again (an OBJ save, the current format).
+TEST_F(PicturesAndDrops, UndoAfterADropBringsTheOldObjectBack) {
+    std::ofstream(dir_ + "/triangle.obj")
+        << "triangle\r\n3\r\n0 0 0\r\n40 0 0\r\n0 40 0\r\n1\r\n1 3 3 2 1\r\n";
+    const ProgramResult result = Run(
+        std::string(kDrawACube) +
+        "drop triangle.obj\nwait 300\nkey ctrl+u\nwait 300\nkey alt+f3\nwait 300\n" + ChooseName("back.obj"));
+    ASSERT_EQ(result.exitCode, 0) << result.standardError;
+    const std::vector<uint8_t> bytes = ReadBytes(dir_ + "/back.obj");
+    const std::string back(bytes.begin(), bytes.end());
+    // The counts lines of the written OBJ: the cube's eight vertices and six polygons.
+    EXPECT_NE(back.find("\r\n8\r\n"), std::string::npos) << back;
+    EXPECT_NE(back.find("\r\n6\r\n"), std::string::npos) << back;
+}
+
 TEST_F(PicturesAndDrops, ADroppedFileOfNoFormatIsNotUnderstood) {
     std::ofstream(dir_ + "/notes.txt") << "v 0 0 0\n";
     const ProgramResult result = Run("click 572 441\nwait 300\ndrop notes.txt\nwait 300\nshot notice.png\n");
