@@ -197,7 +197,8 @@ case "$command" in
     configure build/test -DCMAKE_BUILD_TYPE=Debug -DVORLIN_SANITIZE=ON -DCMAKE_CXX_FLAGS=-O1 -DVORLIN_WERROR=ON
     cmake --build build/test -j "$jobs"
     echo "== clang: the whole tree, warnings as errors"
-    CC=clang CXX=clang++ configure build/clang -DCMAKE_BUILD_TYPE=Debug -DVORLIN_WERROR=ON
+    # No debug information: this build is only the compiler check, the suite runs on the gcc one.
+    CC=clang CXX=clang++ configure build/clang -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DVORLIN_WERROR=ON
     cmake --build build/clang -j "$jobs"
     # The browser test's page (incremental) and its driver, puppeteer-core, kept under build/.
     echo "== the WebAssembly page"
