@@ -4,7 +4,12 @@
 // replacement syncs every file it writes, which on a disk costs milliseconds per input.
 #pragma once
 
+#include <dirent.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdint>
 #include <cstdio>
@@ -18,16 +23,58 @@
 
 namespace reader_fuzzing {
 
-// The directory of the scratch files.
-inline std::string ScratchDir() {
-    const char* tmp = std::getenv("TMPDIR");
-    if (tmp != nullptr && *tmp != 0) return tmp;
-    return ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+// Removes a directory's plain files and then the directory.
+inline void RemoveScratchDir(const std::string& dir) {
+    if (DIR* listing = ::opendir(dir.c_str())) {
+        while (const dirent* entry = ::readdir(listing)) {
+            if (entry->d_name[0] != '.') std::remove((dir + "/" + entry->d_name).c_str());
+        }
+        ::closedir(listing);
+    }
+    ::rmdir(dir.c_str());
+}
+
+// libFuzzer ends a run that hits its time limit or a finding without the exit handlers, so the
+// scratch of fuzzers that have stopped ("vorlin-fuzz-PID", a directory or a file of older
+// builds) is removed by the next one that starts.
+inline void RemoveStoppedScratch(const std::string& base) {
+    DIR* listing = ::opendir(base.c_str());
+    if (listing == nullptr) return;
+    const std::string prefix = "vorlin-fuzz-";
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+        if (pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        const std::string path = base + "/" + name;
+        if (std::remove(path.c_str()) != 0) RemoveScratchDir(path);
+    }
+    ::closedir(listing);
+}
+
+// The directory of this process's scratch files, made once and emptied at exit. It holds only
+// this process's files: a reader that looks for a file it does not find (a material library, a
+// name in another case) lists the directory, and a shared one fills up with the files of other
+// and of stopped fuzzers, which made such lookups cost most of each run.
+inline const std::string& ScratchDir() {
+    // Never destroyed: the exit handler runs after the destructors of statics made before it.
+    static const std::string* dir = [] {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string base = tmp != nullptr && *tmp != 0       ? tmp
+                           : ::access("/dev/shm", W_OK) == 0 ? "/dev/shm"
+                                                             : "/tmp";
+        RemoveStoppedScratch(base);
+        std::string made = base + "/vorlin-fuzz-" + std::to_string(::getpid());
+        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) std::abort();
+        std::atexit([] { RemoveScratchDir(ScratchDir()); });
+        return new std::string(made);
+    }();
+    return *dir;
 }
 
 // The scratch file of this process.
 inline const std::string& InputPath(const char* extension) {
-    static const std::string path = ScratchDir() + "/vorlin-fuzz-" + std::to_string(::getpid()) + extension;
+    static const std::string path = ScratchDir() + "/input" + extension;
     return path;
 }
 

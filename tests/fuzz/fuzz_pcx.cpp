@@ -3,31 +3,17 @@
 // which the loader does not read, picks the load mode and the display's colour count, so one
 // input covers raw and translated loads on both displays.
 // libFuzzer options: -max_len=4096
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "ReaderFuzzing.h"
 #include "gfx/DriverTable.h"
 #include "gfx/Picture.h"
 #include "palette/Palette.h"
 #include "records/ImageBuffer.h"
-
-namespace {
-
-const std::string& InputPath() {
-    static const std::string path = [] {
-        const char* tmp = std::getenv("TMPDIR");
-        return std::string(tmp && *tmp ? tmp : "/tmp") + "/vorlin_fuzz_pcx_" + std::to_string(getpid()) +
-               ".pcx";
-    }();
-    return path;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Keeps every accepted picture small enough for a fast run: the loader refuses what it
@@ -37,10 +23,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::FILE* out = std::fopen(InputPath().c_str(), "wb");
-    if (!out) abort();
-    if (size > 0 && std::fwrite(data, 1, size, out) != size) abort();
-    std::fclose(out);
+    const std::string& path = reader_fuzzing::WriteInput(data, size, ".pcx");
 
     const uint8_t selector = size > 1 ? data[1] : 0;
     const PictureMode mode = selector & 0x07;
@@ -50,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReservePalette(0, kInterfaceColours);
     SetPaletteRange(kDefaultPalette, 0, kInterfaceColours);
 
-    std::unique_ptr<ImageBuffer> image = LoadPicture(InputPath(), mode);
+    std::unique_ptr<ImageBuffer> image = LoadPicture(path, mode);
     if (image) {
         if (image->width == 0 || image->width % 2 != 0 || image->width > kPictureMaxWidth) abort();
         if (image->height == 0 || image->height > kPictureMaxRows) abort();

@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                       false);
     if (viewer.columns < 1 || viewer.lines < 3) abort();
     if (viewer.limits.x2 < 0 || viewer.limits.y2 < 0) abort();
-    viewer.ChangeBounds(Rect{10, 10, 400, 300});
+    viewer.ChangeBounds(Rect{10, 10, 170, 90});
     const int positions[][2] = {{0, 0}, {0, 17}, {40, 100}, {0, viewer.limits.y2}, {viewer.limits.x2, 33}};
     for (const auto& p : positions) {
         viewer.ScrollTo(p[0], p[1]);
