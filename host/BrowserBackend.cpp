@@ -24,6 +24,7 @@
 #include "host/Display.h"
 #include "host/DisplayState.h"
 #include "host/HostBackend.h"
+#include "host/IdleDetector.h"
 #include "host/KeyTable.h"
 #include "host/Keyboard.h"
 #include "host/Mouse.h"
@@ -201,18 +202,12 @@ class BrowserBackend : public HostBackend {
     bool hostInside_ = false;
     double remainderX_ = 0, remainderY_ = 0;
 
-    // Idle detection as in the window backend: many polls within a short window, long after the
-    // last input, mean that the program waits for the user; it then rests in the browser.
-    static constexpr int kRestPolls = 50;
-    static constexpr uint64_t kRestWindowMicros = 10000;
-    static constexpr uint64_t kQuietMicros = 20000;
-    static constexpr int kRestMilliseconds = 8;
+    // Idle detection as in the window backend; the program then rests in the browser.
+    IdleDetector idle_;
     // A busy program still gives the browser a turn this often, so the page never freezes.
     static constexpr uint64_t kBusySliceMicros = 25000;
     uint64_t lastInputAt_ = 0;
     uint64_t lastYieldAt_ = 0;
-    int pollsSinceRest_ = 0;
-    uint64_t restWindowStart_ = 0;
 };
 
 void BrowserBackend::RegisterCallbacks() {
@@ -488,13 +483,10 @@ void BrowserBackend::Poll(PollKind kind) {
     }
     // A program that polls many times within a few milliseconds without getting input is
     // waiting for the user: let it rest in the browser for a few milliseconds.
-    if (++pollsSinceRest_ < kRestPolls) return;
-    if (now - restWindowStart_ < kRestWindowMicros && now - lastInputAt_ >= kQuietMicros && queue_.empty()) {
-        Yield(kRestMilliseconds);
-        now = NowMicroseconds();
-    }
-    pollsSinceRest_ = 0;
-    restWindowStart_ = now;
+    const int rest = idle_.Poll(now, lastInputAt_);
+    if (rest == 0 || !queue_.empty()) return;
+    Yield(rest);
+    idle_.Rested(NowMicroseconds());
 }
 
 bool BrowserBackend::WaitForInput() {

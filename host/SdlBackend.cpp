@@ -19,6 +19,7 @@
 #include "host/DisplayState.h"
 #include "host/FileDrop.h"
 #include "host/HostBackend.h"
+#include "host/IdleDetector.h"
 #include "host/KeyTable.h"
 #include "host/Keyboard.h"
 #include "host/Mouse.h"
@@ -256,18 +257,11 @@ class WindowBackend : public HostBackend {
     uint8_t pendingScan_ = 0;  // scan code of the key whose text is expected next
     bool insertOn_ = false;
 
-    // Idle detection: kRestPolls polls within kRestWindowMicros, kQuietMicros after the last
-    // event, mean that the program is waiting for the user.
-    static constexpr int kRestPolls = 50;
-    static constexpr uint64_t kRestWindowMicros = 10000;
-    static constexpr uint64_t kQuietMicros = 20000;
-    static constexpr int kRestMilliseconds = 8;
-    static constexpr uint64_t kLongQuietMicros = 500000;
+    // Idle detection; once nothing has come for half a second the rests are long.
     static constexpr int kLongRestMilliseconds = 250;
+    IdleDetector idle_{kLongRestMilliseconds};
     uint64_t lastPumpAt_ = 0;
     uint64_t lastEventAt_ = 0;
-    int pollsSinceRest_ = 0;
-    uint64_t restWindowStart_ = 0;
 };
 
 bool WindowBackend::StartSdl() {
@@ -639,16 +633,12 @@ void WindowBackend::Poll(PollKind kind) {
 // while the rests are long, and an idle program costs next to nothing (an event ends any rest
 // at once, so the user waits no longer).
 void WindowBackend::RestWhenIdle(uint64_t now) {
-    if (++pollsSinceRest_ < kRestPolls) return;
-    if (now - restWindowStart_ < kRestWindowMicros && now - lastEventAt_ >= kQuietMicros) {
-        // What the program drew before it began to wait is shown before the rest.
-        PresentNow(false);
-        const bool longQuiet = now - lastEventAt_ >= kLongQuietMicros;
-        SDL_WaitEventTimeout(nullptr, longQuiet ? kLongRestMilliseconds : kRestMilliseconds);
-        now = NowMicroseconds();
-    }
-    pollsSinceRest_ = 0;
-    restWindowStart_ = now;
+    const int rest = idle_.Poll(now, lastEventAt_);
+    if (rest == 0) return;
+    // What the program drew before it began to wait is shown before the rest.
+    PresentNow(false);
+    SDL_WaitEventTimeout(nullptr, rest);
+    idle_.Rested(NowMicroseconds());
 }
 
 bool WindowBackend::WaitForInput() {
