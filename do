@@ -7,7 +7,8 @@
 #                        gcc and with clang, and the whole test suite under the sanitizers
 #   ./do bench [FILTER]  build the benchmarks in Release and run them
 #   ./do fuzz NAME [SECONDS]  build the libFuzzer targets with clang and run fuzz_NAME
-#   ./do fuzz-all MINUTES run every fuzz target side by side over the cores and print a table
+#   ./do fuzz-all MINUTES [RUNS]  run every fuzz target side by side over the cores for MINUTES
+#                        or until each has made RUNS runs, and print a table
 #   ./do install [PREFIX] build in Release and install (default PREFIX: /usr/local)
 #   ./do package         build the Debian package build/package/vorlin_*.deb (CPack)
 #   ./do format          apply .clang-format to every source file
@@ -127,36 +128,61 @@ fuzz_seeds() { # name
   if [ -d "tests/fuzz/corpus/$1" ]; then echo "tests/fuzz/corpus/$1"; fi
 }
 
-# Runs one target until the deadline, starting it again after each finding, and sums its runs.
-fuzz_campaign() { # name deadline cpu-list
-  local name=$1 deadline=$2 cpus=$3 round=0 left runs=0 units log started
-  mkdir -p "build/fuzz/corpus-$name" "build/fuzz/findings-$name"
+# The runs a target's workers have made so far.
+fuzz_runs_so_far() { # name
+  local total=0 file
+  for file in build/fuzz/logs/"$1".w*.runs; do
+    [ -f "$file" ] && total=$((total + $(cut -d ' ' -f 1 "$file")))
+  done
+  echo "$total"
+}
+
+# One worker of a target (on the first $cores cores): runs it in rounds of at most five minutes until the deadline or until
+# the target's workers together have made the goal's runs (0: no goal), starting it again after
+# each finding. The workers of a target share its corpus (libFuzzer reloads it as they add to it).
+# Its file NAME.wN.runs holds its runs and the CPU seconds they took.
+fuzz_worker() { # name worker deadline goal workers
+  local name=$1 worker=$2 deadline=$3 goal=$4 workers=$5 round=0 left runs=0 cpu=0 units log
+  local started round_runs spent TIMEFORMAT='%3U %3S'
   while left=$((deadline - $(date +%s))) && [ "$left" -gt 0 ]; do
+    round_runs=0
+    if [ "$goal" -gt 0 ]; then
+      round_runs=$(((goal - $(fuzz_runs_so_far "$name")) / workers + 1))
+      [ "$round_runs" -gt 1 ] || break
+    fi
+    [ "$left" -le 300 ] || left=300
     round=$((round + 1))
     started=$(date +%s)
-    log="build/fuzz/logs/$name.$round.log"
+    log="build/fuzz/logs/$name.w$worker.$round.log"
     # shellcheck disable=SC2046
-    taskset -c "$cpus" nice -n 10 "build/fuzz/bin/fuzz_$name" -max_total_time="$left" \
+    spent=$( { time taskset -c "0-$((cores - 1))" nice -n 10 "build/fuzz/bin/fuzz_$name" -max_total_time="$left" -runs="$round_runs" \
       -print_final_stats=1 -timeout=10 -artifact_prefix="build/fuzz/findings-$name/" \
-      $(fuzz_options "$name") "build/fuzz/corpus-$name" $(fuzz_seeds "$name") >"$log" 2>&1 || true
+      $(fuzz_options "$name") "build/fuzz/corpus-$name" $(fuzz_seeds "$name") >"$log" 2>&1 || true; } 2>&1)
     units=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
     [ -n "$units" ] || units=$(sed -n 's/^#\([0-9][0-9]*\)[[:space:]].*/\1/p' "$log" | tail -n 1)
     runs=$((runs + ${units:-0}))
+    cpu=$(echo "$cpu $spent" | awk '{ print $1 + $2 + $3 }')
+    echo "$runs $cpu" >"build/fuzz/logs/$name.w$worker.runs"
     # A target that stops within seconds (a seed that crashes) would only stop again.
-    if [ $(($(date +%s) - started)) -lt 5 ] && [ "$(($(date +%s) - deadline))" -lt 0 ]; then
+    if [ $(($(date +%s) - started)) -lt 5 ] && [ "$(($(date +%s) - deadline))" -lt 0 ] &&
+      { [ "$round_runs" -eq 0 ] || [ "${units:-0}" -lt "$round_runs" ]; }; then
       echo "fuzz_$name stopped at once (see $log); not started again" >&2
       break
     fi
   done
-  echo "$runs" >"build/fuzz/logs/$name.runs"
+  date +%s >"build/fuzz/logs/$name.w$worker.ended"
 }
 
-fuzz_table() { # seconds names...
-  local seconds=$1 name runs cov ft corpus findings
+fuzz_table() { # start names...
+  local start=$1 name runs cpu cov ft corpus findings ended minutes
   shift
-  printf '\n%-14s %12s %9s %8s %8s %8s %9s\n' target runs runs/s cov ft corpus findings
+  printf '\n%-12s %12s %8s %12s %8s %7s %7s %9s\n' target runs minutes 'runs/s/core' cov ft corpus \
+    findings
   for name in "$@"; do
-    runs=$(cat "build/fuzz/logs/$name.runs" 2>/dev/null || echo 0)
+    runs=$(fuzz_runs_so_far "$name")
+    cpu=$(cat build/fuzz/logs/"$name".w*.runs 2>/dev/null | awk '{ s += $2 } END { printf "%d", s }')
+    ended=$(cat build/fuzz/logs/"$name".w*.ended 2>/dev/null | sort -n | tail -n 1)
+    minutes=$(((${ended:-$start} - start + 30) / 60))
     cov=$(cat build/fuzz/logs/"$name".*.log | sed -n 's/.* cov: \([0-9]*\) ft: \([0-9]*\).*/\1 \2/p' |
       sort -n -k2 | tail -n 1)
     ft=${cov#* }
@@ -164,10 +190,11 @@ fuzz_table() { # seconds names...
     corpus=$(find "build/fuzz/corpus-$name" -type f | wc -l)
     findings=$(find "build/fuzz/findings-$name" -type f \( -name 'crash-*' -o -name 'leak-*' -o \
       -name 'timeout-*' -o -name 'oom-*' \) | wc -l)
-    printf '%-14s %12s %9s %8s %8s %8s %9s\n' "$name" "$runs" "$((runs / (seconds > 0 ? seconds : 1)))" \
-      "${cov:-0}" "${ft:-0}" "$corpus" "$findings"
+    printf '%-12s %12s %8s %12s %8s %7s %7s %9s\n' "$name" "$runs" "$minutes" \
+      "$((runs / (cpu > 0 ? cpu : 1)))" "${cov:-0}" "${ft:-0}" "$corpus" "$findings"
   done
-  echo "(runs/s per target over ${seconds}s of wall time; findings are in build/fuzz/findings-NAME/)"
+  echo "(minutes until the target reached its goal or the time ran out; runs/s/core: runs per CPU"
+  echo " second of its workers, sanitizers included; findings are in build/fuzz/findings-NAME/)"
 }
 
 # The WebAssembly build: Debian's emscripten, offline (no ports), in its own build directory.
@@ -235,7 +262,7 @@ case "$command" in
       -artifact_prefix="build/fuzz/findings-$1/" $(fuzz_options "$1") "build/fuzz/corpus-$1" $(fuzz_seeds "$1")
     ;;
   fuzz-all)
-    [ $# -ge 1 ] || { echo "usage: ./do fuzz-all MINUTES" >&2; exit 2; }
+    [ $# -ge 1 ] || { echo "usage: ./do fuzz-all MINUTES [RUNS]" >&2; exit 2; }
     names=()
     for source in tests/fuzz/fuzz_*.cpp; do
       name=${source##*/fuzz_}
@@ -244,16 +271,24 @@ case "$command" in
     fuzz_build "${names[@]/#/fuzz_}"
     fuzz_scratch
     cores=${VORLIN_FUZZ_CORES:-$jobs}
+    goal=${2:-0}
+    # With a goal, three times as many workers as cores: a target that reaches it leaves its cores to
+    # the slower ones.
+    workers=$(((cores * (goal > 0 ? 3 : 1) + ${#names[@]} - 1) / ${#names[@]}))
     start=$(date +%s)
     deadline=$((start + $1 * 60))
     rm -rf build/fuzz/logs
     mkdir -p build/fuzz/logs
-    echo "Fuzzing ${#names[@]} targets for $1 minutes on $cores cores (logs in build/fuzz/logs/)"
+    echo "Fuzzing ${#names[@]} targets with $workers workers each on $cores cores for $1 minutes" \
+      "${2:+or $2 runs per target }(logs in build/fuzz/logs/)"
     for name in "${names[@]}"; do
-      fuzz_campaign "$name" "$deadline" "0-$((cores - 1))" &
+      mkdir -p "build/fuzz/corpus-$name" "build/fuzz/findings-$name"
+      for worker in $(seq "$workers"); do
+        fuzz_worker "$name" "$worker" "$deadline" "$goal" "$workers" &
+      done
     done
     wait
-    fuzz_table "$(($(date +%s) - start))" "${names[@]}"
+    fuzz_table "$start" "${names[@]}"
     ;;
   install)
     need_packages "${BASE_PACKAGES[@]}"

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
+#include <string_view>
 
 #include "host/Disk.h"
 
@@ -31,19 +33,23 @@ bool Exists(const std::string& path) {
     return stat(path.c_str(), &info) == 0;
 }
 
-// Names of a directory (without "." and ".."), false when it cannot be read.
-bool ListDirectory(const std::string& dir, std::vector<std::string>& names) {
+// The name in dir that equals component without regard to case, the first in sorted order when
+// several do (so the choice does not depend on the order the file system lists them in); empty
+// when there is none or dir cannot be read. One pass over the listing, without keeping it: a
+// reader resolves every name a file mentions, and some directories hold thousands of files.
+std::string FindIgnoringCase(const std::string& dir, const std::string& component) {
     DIR* handle = opendir(dir.empty() ? "." : dir.c_str());
-    if (!handle) return false;
+    if (!handle) return std::string();
+    std::string found;
+    size_t seen = 0;
     while (dirent* entry = readdir(handle)) {
-        std::string name = entry->d_name;
+        const std::string_view name = entry->d_name;
         if (name == "." || name == "..") continue;
-        names.push_back(std::move(name));
-        if (names.size() >= kMaxEntries) break;
+        if (SameIgnoringCase(name, component) && (found.empty() || name < found)) found = name;
+        if (++seen >= kMaxEntries) break;
     }
     closedir(handle);
-    std::sort(names.begin(), names.end());
-    return true;
+    return found;
 }
 
 std::string Join(const std::string& dir, const std::string& name) {
@@ -97,12 +103,9 @@ std::string ResolveExistingPath(const std::string& path) {
             resolved = exact;
             continue;
         }
-        std::vector<std::string> names;
-        if (!ListDirectory(resolved, names)) return std::string();
-        auto match = std::find_if(names.begin(), names.end(),
-                                  [&](const std::string& name) { return SameIgnoringCase(name, component); });
-        if (match == names.end()) return std::string();
-        resolved = Join(resolved, *match);
+        const std::string match = FindIgnoringCase(resolved, component);
+        if (match.empty()) return std::string();
+        resolved = Join(resolved, match);
     }
     return resolved;
 }

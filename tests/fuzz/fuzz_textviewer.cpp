@@ -48,10 +48,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (viewer.columns < 1 || viewer.lines < 3) abort();
     if (viewer.limits.x2 < 0 || viewer.limits.y2 < 0) abort();
     viewer.ChangeBounds(Rect{10, 10, 170, 90});
-    const int positions[][2] = {{0, 0}, {0, 17}, {40, 100}, {0, viewer.limits.y2}, {viewer.limits.x2, 33}};
-    for (const auto& p : positions) {
-        viewer.ScrollTo(p[0], p[1]);
+    // Drawing costs most of a run: every position is scrolled to and checked, and the viewer is
+    // drawn at the start, at the last line and at the far right.
+    struct Position {
+        int column, line;
+        bool draw;
+    };
+    const Position positions[] = {{0, 0, true},
+                                  {0, 17, false},
+                                  {40, 100, false},
+                                  {0, viewer.limits.y2, true},
+                                  {viewer.limits.x2, 33, true}};
+    for (const Position& p : positions) {
+        viewer.ScrollTo(p.column, p.line);
         if (viewer.firstChar < viewer.text || viewer.firstChar > viewer.text + length) abort();
+        if (!p.draw) continue;
         ClipRect = ScreenRect;
         DrawView(&viewer);
     }

@@ -141,6 +141,15 @@ TEST_F(DiskTest, UpperCasedNamesOpenTheFileAsSpeltOnDisk) {
     EXPECT_EQ(host::ResolveExistingPath(root_ + "/nothing/CUBE.3D"), "");
 }
 
+// Two names that differ only in case: the lookup takes the first in sorted order, whatever order
+// the directory lists them in.
+TEST_F(DiskTest, ACaseInsensitiveLookupChoosesTheSameOfTwoCaseVariantsEveryTime) {
+    Write("SPHERE.3d", "other sphere");
+    Write("sPhere.3d", "third sphere");
+    EXPECT_EQ(host::ResolveExistingPath(root_ + "/Sphere.3D"), root_ + "/SPHERE.3d");
+    EXPECT_EQ(host::ResolveExistingPath(root_ + "/MODELS/../sphere.3D"), root_ + "/Models/../sphere.3D");
+}
+
 TEST_F(DiskTest, CreateKeepsTheSpellingOfANewFileAndOverwritesACaseVariant) {
     host::File created;
     ASSERT_TRUE(created.Create(root_ + "/MODELS/NEW.3D"));
