@@ -128,73 +128,106 @@ fuzz_seeds() { # name
   if [ -d "tests/fuzz/corpus/$1" ]; then echo "tests/fuzz/corpus/$1"; fi
 }
 
-# The runs a target's workers have made so far.
-fuzz_runs_so_far() { # name
-  local total=0 file
-  for file in build/fuzz/logs/"$1".w*.runs; do
-    [ -f "$file" ] && total=$((total + $(cut -d ' ' -f 1 "$file")))
-  done
-  echo "$total"
+# A target's rounds so far, one line each in build/fuzz/logs/NAME.rounds: runs, CPU seconds, end.
+fuzz_totals() { # name -> "runs cpu-seconds last-end"
+  awk '{ r += $1; c += $2; if ($3 > e) e = $3 } END { printf "%d %d %d\n", r, c, e }' \
+    "build/fuzz/logs/$1.rounds" 2>/dev/null || echo "0 0 0"
 }
 
-# One worker of a target (on the first $cores cores): runs it in rounds of at most five minutes until the deadline or until
-# the target's workers together have made the goal's runs (0: no goal), starting it again after
-# each finding. The workers of a target share its corpus (libFuzzer reloads it as they add to it).
-# Its file NAME.wN.runs holds its runs and the CPU seconds they took.
-fuzz_worker() { # name worker deadline goal workers
-  local name=$1 worker=$2 deadline=$3 goal=$4 workers=$5 round=0 left runs=0 cpu=0 units log
-  local started round_runs spent TIMEFORMAT='%3U %3S'
-  while left=$((deadline - $(date +%s))) && [ "$left" -gt 0 ]; do
-    round_runs=0
-    if [ "$goal" -gt 0 ]; then
-      round_runs=$(((goal - $(fuzz_runs_so_far "$name")) / workers + 1))
-      [ "$round_runs" -gt 1 ] || break
+# The target a free core takes next, empty when none is left. With a goal of runs, the target
+# with the fewest runs (counting those its running rounds will likely add), so the slow targets
+# get the cores once the fast ones are done; without one, the target that has had the least CPU.
+fuzz_pick() { # goal names...
+  local goal=$1 name best="" best_score=-1 runs cpu active rate score
+  shift
+  for name in "$@"; do
+    [ ! -e "build/fuzz/logs/$name.stopped" ] || continue
+    read -r runs cpu _ < <(fuzz_totals "$name")
+    [ "$goal" -eq 0 ] || [ "$runs" -lt "$goal" ] || continue
+    active=$(cat build/fuzz/logs/core*.target 2>/dev/null | grep -c -x "$name" || true)
+    rate=$((cpu > 0 ? runs / cpu : 1000))
+    if [ "$goal" -gt 0 ]; then score=$((runs + active * rate * 300)); else score=$((cpu + active * 300)); fi
+    if [ "$best_score" -lt 0 ] || [ "$score" -lt "$best_score" ]; then
+      best=$name
+      best_score=$score
     fi
+  done
+  echo "$best"
+}
+
+# Shrinks a target's corpus to the inputs that add coverage: the campaign's rounds each add what
+# they find new, often the same as another round found, and every round starts by running the
+# whole corpus.
+fuzz_merge() { # name
+  local name=$1 merged="build/fuzz/merged-$1"
+  [ -n "$(ls -A "build/fuzz/corpus-$name" 2>/dev/null)" ] || return 0
+  rm -rf "$merged"
+  mkdir -p "$merged"
+  # shellcheck disable=SC2046
+  if nice -n 10 "build/fuzz/bin/fuzz_$name" -merge=1 $(fuzz_options "$name") "$merged" \
+    "build/fuzz/corpus-$name" >"build/fuzz/logs/$name.merge.log" 2>&1; then
+    rm -rf "build/fuzz/corpus-$name"
+    mv "$merged" "build/fuzz/corpus-$name"
+  else
+    rm -rf "$merged"
+  fi
+}
+
+# One core of the campaign: runs a target for a round of at most five minutes (or the runs it
+# still lacks), then picks again, until the deadline or until every target has its goal. The
+# rounds of a target share its corpus (libFuzzer reloads it as other rounds add to it).
+fuzz_core() { # core deadline goal names...
+  local core=$1 deadline=$2 goal=$3 name left round=0 runs units log started spent
+  local TIMEFORMAT='%3U %3S'
+  shift 3
+  while left=$((deadline - $(date +%s))) && [ "$left" -gt 0 ]; do
+    name=$(fuzz_pick "$goal" "$@")
+    [ -n "$name" ] || break
+    echo "$name" >"build/fuzz/logs/core$core.target"
+    runs=-1  # libFuzzer's "no limit"
+    if [ "$goal" -gt 0 ]; then read -r runs _ < <(fuzz_totals "$name") && runs=$((goal - runs)); fi
     [ "$left" -le 300 ] || left=300
     round=$((round + 1))
     started=$(date +%s)
-    log="build/fuzz/logs/$name.w$worker.$round.log"
+    log="build/fuzz/logs/$name.core$core.$round.log"
     # shellcheck disable=SC2046
-    spent=$( { time taskset -c "0-$((cores - 1))" nice -n 10 "build/fuzz/bin/fuzz_$name" -max_total_time="$left" -runs="$round_runs" \
-      -print_final_stats=1 -timeout=10 -artifact_prefix="build/fuzz/findings-$name/" \
+    spent=$( { time taskset -c "$core" nice -n 10 "build/fuzz/bin/fuzz_$name" -max_total_time="$left" \
+      -runs="$runs" -print_final_stats=1 -timeout=10 -artifact_prefix="build/fuzz/findings-$name/" \
       $(fuzz_options "$name") "build/fuzz/corpus-$name" $(fuzz_seeds "$name") >"$log" 2>&1 || true; } 2>&1)
     units=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
     [ -n "$units" ] || units=$(sed -n 's/^#\([0-9][0-9]*\)[[:space:]].*/\1/p' "$log" | tail -n 1)
-    runs=$((runs + ${units:-0}))
-    cpu=$(echo "$cpu $spent" | awk '{ print $1 + $2 + $3 }')
-    echo "$runs $cpu" >"build/fuzz/logs/$name.w$worker.runs"
-    # A target that stops within seconds (a seed that crashes) would only stop again.
+    echo "${units:-0} $(echo "$spent" | awk '{ print $1 + $2 }') $(date +%s)" >>"build/fuzz/logs/$name.rounds"
+    rm -f "build/fuzz/logs/core$core.target"
+    # A target that stops within seconds without having made its runs (a seed that crashes)
+    # would only stop again.
     if [ $(($(date +%s) - started)) -lt 5 ] && [ "$(($(date +%s) - deadline))" -lt 0 ] &&
-      { [ "$round_runs" -eq 0 ] || [ "${units:-0}" -lt "$round_runs" ]; }; then
+      { [ "$runs" -lt 0 ] || [ "${units:-0}" -lt "$runs" ]; }; then
       echo "fuzz_$name stopped at once (see $log); not started again" >&2
-      break
+      touch "build/fuzz/logs/$name.stopped"
     fi
   done
-  date +%s >"build/fuzz/logs/$name.w$worker.ended"
 }
 
 fuzz_table() { # start names...
-  local start=$1 name runs cpu cov ft corpus findings ended minutes
+  local start=$1 name runs cpu ended cov ft corpus findings
   shift
   printf '\n%-12s %12s %8s %12s %8s %7s %7s %9s\n' target runs minutes 'runs/s/core' cov ft corpus \
     findings
   for name in "$@"; do
-    runs=$(fuzz_runs_so_far "$name")
-    cpu=$(cat build/fuzz/logs/"$name".w*.runs 2>/dev/null | awk '{ s += $2 } END { printf "%d", s }')
-    ended=$(cat build/fuzz/logs/"$name".w*.ended 2>/dev/null | sort -n | tail -n 1)
-    minutes=$(((${ended:-$start} - start + 30) / 60))
-    cov=$(cat build/fuzz/logs/"$name".*.log | sed -n 's/.* cov: \([0-9]*\) ft: \([0-9]*\).*/\1 \2/p' |
-      sort -n -k2 | tail -n 1)
+    read -r runs cpu ended < <(fuzz_totals "$name")
+    [ "$ended" -gt 0 ] || ended=$start
+    cov=$(cat build/fuzz/logs/"$name".core*.log 2>/dev/null |
+      sed -n 's/.* cov: \([0-9]*\) ft: \([0-9]*\).*/\1 \2/p' | sort -n -k2 | tail -n 1)
     ft=${cov#* }
     cov=${cov% *}
     corpus=$(find "build/fuzz/corpus-$name" -type f | wc -l)
     findings=$(find "build/fuzz/findings-$name" -type f \( -name 'crash-*' -o -name 'leak-*' -o \
       -name 'timeout-*' -o -name 'oom-*' \) | wc -l)
-    printf '%-12s %12s %8s %12s %8s %7s %7s %9s\n' "$name" "$runs" "$minutes" \
+    printf '%-12s %12s %8s %12s %8s %7s %7s %9s\n' "$name" "$runs" "$(((ended - start + 30) / 60))" \
       "$((runs / (cpu > 0 ? cpu : 1)))" "${cov:-0}" "${ft:-0}" "$corpus" "$findings"
   done
-  echo "(minutes until the target reached its goal or the time ran out; runs/s/core: runs per CPU"
-  echo " second of its workers, sanitizers included; findings are in build/fuzz/findings-NAME/)"
+  echo "(minutes: until the target's last round ended; runs/s/core: runs per CPU second of its"
+  echo " rounds, sanitizers included; findings are in build/fuzz/findings-NAME/)"
 }
 
 # The WebAssembly build: Debian's emscripten, offline (no ports), in its own build directory.
@@ -272,20 +305,20 @@ case "$command" in
     fuzz_scratch
     cores=${VORLIN_FUZZ_CORES:-$jobs}
     goal=${2:-0}
-    # With a goal, three times as many workers as cores: a target that reaches it leaves its cores to
-    # the slower ones.
-    workers=$(((cores * (goal > 0 ? 3 : 1) + ${#names[@]} - 1) / ${#names[@]}))
-    start=$(date +%s)
-    deadline=$((start + $1 * 60))
     rm -rf build/fuzz/logs
     mkdir -p build/fuzz/logs
-    echo "Fuzzing ${#names[@]} targets with $workers workers each on $cores cores for $1 minutes" \
-      "${2:+or $2 runs per target }(logs in build/fuzz/logs/)"
+    echo "Fuzzing ${#names[@]} targets on $cores cores for $1 minutes${2:+ or until each has made $2 runs}" \
+      "(logs in build/fuzz/logs/)"
     for name in "${names[@]}"; do
       mkdir -p "build/fuzz/corpus-$name" "build/fuzz/findings-$name"
-      for worker in $(seq "$workers"); do
-        fuzz_worker "$name" "$worker" "$deadline" "$goal" "$workers" &
-      done
+      fuzz_merge "$name" &
+    done
+    wait
+    start=$(date +%s)
+    deadline=$((start + $1 * 60))
+    for core in $(seq 0 $((cores - 1))); do
+      fuzz_core "$core" "$deadline" "$goal" "${names[@]}" &
+      sleep 1  # the cores pick one after the other, each seeing the others' choices
     done
     wait
     fuzz_table "$start" "${names[@]}"
