@@ -58,14 +58,14 @@ std::string FollowLinks(std::string path) {
 // The name to replace or create, resolved as the host opens and creates files: an existing
 // entry whose name matches case-insensitively is the one replaced; a new file goes into the
 // directory that matches case-insensitively, under the name as given. "" when the directory
-// does not exist.
+// does not exist or the name is not one a new file may have (a mask such as "*.3D").
 std::string ResolveTargetName(const std::string& fileName) {
     if (fileName.empty()) return "";
     const std::string existing = host::ResolveExistingPath(fileName);
     if (!existing.empty()) return existing;
     std::string directory, name;
     SplitPath(fileName, directory, name);
-    if (name.empty()) return "";
+    if (!host::IsNameForNewFile(name)) return "";
     if (directory.empty()) return name;
     const std::string resolvedDirectory = host::ResolveExistingPath(directory);
     if (resolvedDirectory.empty()) return "";

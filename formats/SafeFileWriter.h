@@ -49,5 +49,5 @@ class SafeFileWriter {
 bool WriteWholeFile(const std::string& target, std::string_view bytes);
 
 // The name a save of fileName replaces or creates (see above); "" when its directory does not
-// exist.
+// exist, or when the file is new and its name holds a wildcard (see host::IsNameForNewFile).
 std::string ResolveTargetName(const std::string& fileName);

@@ -145,6 +145,8 @@ bool File::Create(const std::string& path) {
         std::string existing = ResolveExistingPath(target);
         if (!existing.empty() && stat(existing.c_str(), &info) == 0 && S_ISREG(info.st_mode))
             target = existing;
+        else if (!IsNameForNewFile(name))
+            return false;
     }
     int descriptor = open(target.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (descriptor < 0) return false;

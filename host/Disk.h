@@ -40,6 +40,11 @@ void WaitForConsoleKey();
 // entry (in byte order) whose components match case-insensitively; "" when none does.
 std::string ResolveExistingPath(const std::string& path);
 
+// True when a new file may be given this name (its last component): not empty and without the
+// wildcards "*" and "?", which the disk system refuses in the name of a file it creates. A file
+// dialog offers its mask ("*.3D") as the name, and Ok on it must not make a file called that.
+bool IsNameForNewFile(std::string_view name);
+
 // True when a regular file exists under the name (resolved case-insensitively).
 bool FileExists(const std::string& path);
 
@@ -97,7 +102,7 @@ class File {
     bool Open(const std::string& path, FileAccess access);
     // Creates a file, or truncates an existing one, for reading and writing. The directory is
     // resolved case-insensitively; an existing file whose name differs only in case is the one
-    // overwritten; a new file gets the name as given.
+    // overwritten; a new file gets the name as given, if IsNameForNewFile allows it.
     bool Create(const std::string& path);
 
     bool IsOpen() const { return descriptor_ >= 0; }

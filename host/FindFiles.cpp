@@ -110,6 +110,10 @@ std::string ResolveExistingPath(const std::string& path) {
     return resolved;
 }
 
+bool IsNameForNewFile(std::string_view name) {
+    return !name.empty() && name.find_first_of("*?") == std::string_view::npos;
+}
+
 bool FileExists(const std::string& path) {
     std::string resolved = ResolveExistingPath(path);
     struct stat info;

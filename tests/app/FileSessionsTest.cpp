@@ -14,6 +14,7 @@
 #include "app/StartUp.h"
 #include "records/UiFont.h"
 #include "tests/host/PngDecode.h"
+#include "tests/support/GoldenPicture.h"
 #include "tests/support/HeadlessSession.h"
 
 using namespace headless_session;
@@ -93,6 +94,10 @@ class FileSessions : public ::testing::Test {
         const Rect d = Dialog();
         return Lines({"click " + Point(d.x1 + 40, d.y1 + 48), "key home", "key shift+end", "key del",
                       "type " + name, "key enter", "wait 100"});
+    }
+    static std::string OkDialog() {
+        const Rect d = Dialog();
+        return Lines({"click " + Point(d.x2 - 140 + 20, d.y2 - 30 + 10), "wait 100"});
     }
     static std::string CancelDialog() {
         const Rect d = Dialog();
@@ -232,6 +237,32 @@ TEST_F(FileSessions, AfterASaveWithABareNameTheDialogsShowTheDirectory) {
     EXPECT_EQ(Files(), (std::set<std::string>{"bare.3d"}));
     EXPECT_TRUE(Area("before.png", nameLine) == Area("after.png", nameLine))
         << "the Load dialog lost the directory after the save";
+}
+
+// The save dialog offers its mask ("/dir/*.3D") as the name. Ok on it writes no file called
+// "*.3D": the save fails with the file error, and the object stays without a name, so the next
+// Save asks for one.
+TEST_F(FileSessions, OkOnTheOfferedMaskSavesNoFileOfThatNameAndSaysSo) {
+    struct Case {
+        int entry;
+        const char* name;
+    };
+    for (const Case& c : {Case{kEntry3d, "cube.3d"}, Case{kEntryRwx, "cube.rwx"}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        const ProgramResult result =
+            Run(CloseStartUpNotice() + Cube(150, 100, 250, 200) + FileFormat(kSaveAsItem, c.entry) + OkDialog() +
+                Lines({"shot notice.png", "key enter", "wait 100", "key alt+f5", "wait 100"}) + Name(c.name) +
+                Leave());
+        EXPECT_EQ(result.exitCode, 0) << result.standardError;
+        EXPECT_EQ(Files(), (std::set<std::string>{c.name}));
+        png_test::Picture notice;
+        std::string error;
+        ASSERT_TRUE(png_test::DecodePng(ReadBytes(dir_ + "/notice.png"), notice, error)) << error;
+        EXPECT_TRUE(golden::MatchesReference(std::string(VORLIN_TEST_DATA_DIR) + "/app/save_mask_error.png", 202,
+                                             120, golden::CropRgb(notice.rgb, kScreenWidth, Rect{248, 200, 449, 319})));
+    }
 }
 
 TEST_F(FileSessions, AScriptThatIsNoFileStopsTheStart) {

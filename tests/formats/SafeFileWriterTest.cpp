@@ -70,6 +70,8 @@ TEST_F(SafeFileWriterTest, PlacesThatCannotBeWrittenAreFileErrors) {
         {"no such directory", PathOf("missing/object.obj")},
         {"the name is a directory", PathOf("folder.obj")},
         {"an empty name", ""},
+        {"a new name that is a mask", PathOf("*.OBJ")},
+        {"a new name with a question mark", PathOf("object?.obj")},
     };
     for (const Case& c : cases) {
         ModelError = 0;
@@ -78,6 +80,15 @@ TEST_F(SafeFileWriterTest, PlacesThatCannotBeWrittenAreFileErrors) {
     }
     EXPECT_TRUE(std::filesystem::is_directory(directory_ / "folder.obj"));
     EXPECT_TRUE(OtherEntries({"folder.obj"}).empty());
+}
+
+// A mask is refused only as the name of a new file: a file of that name made by another
+// program is saved over like any other.
+TEST_F(SafeFileWriterTest, AnExistingFileWhoseNameHoldsAWildcardIsReplaced) {
+    const std::string path = PathOf("*.3d");
+    WriteFileBytes(path, "old contents");
+    ASSERT_TRUE(WriteWholeFile(path, "new contents"));
+    EXPECT_EQ(ReadFileBytes(path), "new contents");
 }
 
 // Root may write anything, so nothing is read-only to it: as root this test runs itself again as

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 
@@ -148,6 +149,20 @@ TEST_F(DiskTest, ACaseInsensitiveLookupChoosesTheSameOfTwoCaseVariantsEveryTime)
     Write("sPhere.3d", "third sphere");
     EXPECT_EQ(host::ResolveExistingPath(root_ + "/Sphere.3D"), root_ + "/SPHERE.3d");
     EXPECT_EQ(host::ResolveExistingPath(root_ + "/MODELS/../sphere.3D"), root_ + "/Models/../sphere.3D");
+}
+
+// The disk system makes no file whose name is a mask; one that exists is opened and overwritten.
+TEST_F(DiskTest, CreateRefusesANewNameWithAWildcardButOverwritesAnExistingOne) {
+    for (const char* name : {"*.3D", "cube?.3d", "*"}) {
+        host::File file;
+        EXPECT_FALSE(file.Create(root_ + "/" + name)) << name;
+        EXPECT_FALSE(std::filesystem::exists(root_ + "/" + name)) << name;
+    }
+    Write("*.txt", "made elsewhere");
+    host::File existing;
+    ASSERT_TRUE(existing.Create(root_ + "/*.TXT"));
+    EXPECT_EQ(existing.Path(), root_ + "/*.txt");
+    EXPECT_EQ(existing.Size(), 0);
 }
 
 TEST_F(DiskTest, CreateKeepsTheSpellingOfANewFileAndOverwritesACaseVariant) {
