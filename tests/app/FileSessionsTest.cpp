@@ -252,16 +252,17 @@ TEST_F(FileSessions, OkOnTheOfferedMaskSavesNoFileOfThatNameAndSaysSo) {
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         const ProgramResult result =
-            Run(CloseStartUpNotice() + Cube(150, 100, 250, 200) + FileFormat(kSaveAsItem, c.entry) + OkDialog() +
-                Lines({"shot notice.png", "key enter", "wait 100", "key alt+f5", "wait 100"}) + Name(c.name) +
-                Leave());
+            Run(CloseStartUpNotice() + Cube(150, 100, 250, 200) + FileFormat(kSaveAsItem, c.entry) +
+                OkDialog() + Lines({"shot notice.png", "key enter", "wait 100", "key alt+f5", "wait 100"}) +
+                Name(c.name) + Leave());
         EXPECT_EQ(result.exitCode, 0) << result.standardError;
         EXPECT_EQ(Files(), (std::set<std::string>{c.name}));
         png_test::Picture notice;
         std::string error;
         ASSERT_TRUE(png_test::DecodePng(ReadBytes(dir_ + "/notice.png"), notice, error)) << error;
-        EXPECT_TRUE(golden::MatchesReference(std::string(VORLIN_TEST_DATA_DIR) + "/app/save_mask_error.png", 202,
-                                             120, golden::CropRgb(notice.rgb, kScreenWidth, Rect{248, 200, 449, 319})));
+        EXPECT_TRUE(
+            golden::MatchesReference(std::string(VORLIN_TEST_DATA_DIR) + "/app/save_mask_error.png", 202, 120,
+                                     golden::CropRgb(notice.rgb, kScreenWidth, Rect{248, 200, 449, 319})));
     }
 }
 
