@@ -9,6 +9,7 @@
 #   ./do fuzz NAME [SECONDS]  build the libFuzzer targets with clang and run fuzz_NAME
 #   ./do fuzz-all MINUTES [RUNS]  run every fuzz target side by side over the cores for MINUTES
 #                        or until each has made RUNS runs, and print a table
+#   ./do random-sessions [N]  N random user sessions per program under the sanitizers (default 200)
 #   ./do install [PREFIX] build in Release and install (default PREFIX: /usr/local)
 #   ./do package         build the Debian package build/package/vorlin_*.deb (CPack)
 #   ./do format          apply .clang-format to every source file
@@ -274,6 +275,17 @@ case "$command" in
     NODE_PATH="$top/build/node_modules${NODE_PATH:+:$NODE_PATH}" VORLIN_NODE_MODULES="$top/build/node_modules" \
       ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=1 \
       UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs" "$@"
+    ;;
+  random-sessions)
+    # The random sessions of the suite's sanitized build, N of them per program (default 200).
+    need_packages "${BASE_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+    configure build/test -DCMAKE_BUILD_TYPE=Debug -DVORLIN_SANITIZE=ON -DCMAKE_CXX_FLAGS=-O1 -DVORLIN_WERROR=ON
+    cmake --build build/test -j "$jobs" --target test_app vorlin vorlin-lite
+    cd build/test
+    sessions=${1:-200}
+    VORLIN_RANDOM_SESSIONS=$sessions ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1 \
+      UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs" -R RandomSessions \
+      --timeout $((sessions * 10 + 300))
     ;;
   bench)
     need_packages "${BASE_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
