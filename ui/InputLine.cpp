@@ -44,7 +44,16 @@ void InputLine::ScrollToCaret() {
 
 void InputLine::SetCursor(int pos, bool collapse) {
     pos = std::clamp(pos, 1, Length() + 1);
-    if (pos == cursor) return;
+    if (pos == cursor) {
+        // A plain move to where the caret stands (Home at the start, a click on the caret) still
+        // drops the selection: otherwise Home, Shift+End and Del, the usual way to clear the
+        // line, would extend the old selection from its far end and leave part of the text.
+        if (collapse && anchor != cursor) {
+            anchor = cursor;
+            DrawView(this);
+        }
+        return;
+    }
     cursor = static_cast<int16_t>(pos);
     ScrollToCaret();
     if (collapse) anchor = cursor;

@@ -26,7 +26,7 @@ class InputLine : public View {
     InputLine(int x, int y, std::string_view text, int visibleChars, int maxLength = kMaxLength);
 
     // Moves the caret to pos (held to 1 ... length + 1), scrolling it into view; collapse sets
-    // the anchor to it. Nothing happens when the caret is already there.
+    // the anchor to it. With the caret already there only the collapse happens.
     void SetCursor(int pos, bool collapse = true);
     // Replaces the text when it differs: the caret is pulled back to the end when it lies beyond
     // it, the selection collapses, and the field scrolls so that the caret is visible.

@@ -266,6 +266,21 @@ TEST_F(FileSessions, OkOnTheOfferedMaskSavesNoFileOfThatNameAndSaysSo) {
     }
 }
 
+// Home, Shift+End and Del clear the name line also when a selection ends where the caret
+// stands: before, Home at the start kept the old selection's far end as the anchor, Shift+End
+// then selected nothing, and the name was typed after the mask ("dir/*.3Dcube.3d").
+TEST_F(FileSessions, HomeShiftEndDelClearsTheNameLineAfterASelectionToItsStart) {
+    const Rect d = Dialog();
+    const ProgramResult result = Run(
+        CloseStartUpNotice() + Cube(150, 100, 250, 200) +
+        Lines({"key alt+f3", "wait 100", "click " + Point(d.x1 + 40, d.y1 + 48), "key end", "key shift+home",
+               "key home", "key shift+end", "key del", "type cube.3d", "key enter", "wait 100"}) +
+        Leave());
+    EXPECT_EQ(result.exitCode, 0) << result.standardError;
+    EXPECT_EQ(Files(), (std::set<std::string>{"cube.3d"}));
+    EXPECT_EQ(NativeHeader(Bytes("cube.3d")), kOneCube);
+}
+
 TEST_F(FileSessions, AScriptThatIsNoFileStopsTheStart) {
     const std::string directory = dir_ + "/scripts";
     std::filesystem::create_directories(directory);

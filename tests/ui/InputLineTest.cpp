@@ -68,6 +68,10 @@ TEST_F(InputLineTest, EditingKeys) {
         // Backspace with a selection removes only the character before the caret.
         {"abcdef", "key right\nkey right\nkey shift+right\nkey shift+right\nkey backspace\n", "abcef", 4, 4},
         {"abcdef", "key shift+end\nkey left\n", "abcdef", 6, 6},  // without Shift: collapsed
+        // Home with the caret already at the start still drops the selection, so Home, Shift+End
+        // and Del clear the whole line.
+        {"abcdef", "key right\nkey right\nkey shift+home\nkey home\n", "abcdef", 1, 1},
+        {"abcdef", "key right\nkey right\nkey shift+home\nkey home\nkey shift+end\nkey del\n", "", 1, 1},
         {"abc", "key esc\n", "abc", 1, 1},
     };
     for (const Case& c : cases) {
