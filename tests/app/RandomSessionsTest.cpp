@@ -168,14 +168,17 @@ TEST_P(RandomSessions, NothingAUserDoesCrashesTheProgram) {
         testing_support::ProgramRun run;
         run.program = c.program;
         if (*c.mode != 0) run.arguments = {c.mode};
-        run.workingDirectory = dir;
+        // The session works eight folders down in its own directory: a double click on ".." in
+        // a file box goes up, and what the session saves there stays inside.
+        const std::string work = dir + "/1/2/3/4/5/6/7/8";
+        std::filesystem::create_directories(work);
+        run.workingDirectory = work;
         run.timeoutSeconds = 300;
         run.environment = {{"VORLIN_HOST", "headless"},
                            {"VORLIN_SCRIPT", dir + "/script.txt"},
                            {"VORLIN_FREE_MEMORY", "1000000"},
                            {"VORL_dir", SourceDataDir()},
                            {"KIVO_fontdir", SourceDataDir() + "/sansf16b.fnt"}};
-        std::filesystem::create_directories(dir);
         {
             FILE* file = std::fopen((dir + "/script.txt").c_str(), "w");
             ASSERT_NE(file, nullptr);
@@ -189,6 +192,9 @@ TEST_P(RandomSessions, NothingAUserDoesCrashesTheProgram) {
                            result.standardError.find("runtime error") == std::string::npos;
         EXPECT_TRUE(clean) << c.name << ", seed " << seed << ": exit " << result.exitCode
                            << (result.timedOut ? " (timed out)" : "") << "; the session is kept in " << dir
+                           << ", replay it with: cd " << work
+                           << " && VORLIN_HOST=headless VORLIN_SCRIPT=" << dir
+                           << "/script.txt VORL_dir=" << SourceDataDir() << " " << c.program << " " << c.mode
                            << "\n"
                            << result.standardError;
         if (clean) std::filesystem::remove_all(dir);
