@@ -165,26 +165,15 @@ TEST_P(RandomSessions, NothingAUserDoesCrashesTheProgram) {
     for (int seed = 1; seed <= sessions; ++seed) {
         const std::string dir = FreshDirectory(std::string("random-") + c.name + "-" + std::to_string(seed));
         const std::string script = RandomSession(static_cast<uint64_t>(seed), c.width, c.height, kSteps);
-        testing_support::ProgramRun run;
-        run.program = c.program;
-        if (*c.mode != 0) run.arguments = {c.mode};
+        testing_support::ProgramRun run =
+            ScriptRun(dir, script, c.program,
+                      *c.mode != 0 ? std::vector<std::string>{c.mode} : std::vector<std::string>{});
         // The session works eight folders down in its own directory: a double click on ".." in
         // a file box goes up, and what the session saves there stays inside.
         const std::string work = dir + "/1/2/3/4/5/6/7/8";
         std::filesystem::create_directories(work);
         run.workingDirectory = work;
         run.timeoutSeconds = 300;
-        run.environment = {{"VORLIN_HOST", "headless"},
-                           {"VORLIN_SCRIPT", dir + "/script.txt"},
-                           {"VORLIN_FREE_MEMORY", "1000000"},
-                           {"VORL_dir", SourceDataDir()},
-                           {"KIVO_fontdir", SourceDataDir() + "/sansf16b.fnt"}};
-        {
-            FILE* file = std::fopen((dir + "/script.txt").c_str(), "w");
-            ASSERT_NE(file, nullptr);
-            std::fputs(script.c_str(), file);
-            std::fclose(file);
-        }
         const testing_support::ProgramResult result = testing_support::RunProgram(run);
         // 0: the session left the program through its menus; 3: the script ended while it ran.
         const bool clean = !result.timedOut && (result.exitCode == 0 || result.exitCode == 3) &&

@@ -74,10 +74,9 @@ std::string SourceDataDir() {
     return std::string(VORLIN_SOURCE_DIR) + "/data";
 }
 
-testing_support::ProgramResult RunScript(const std::string& dir, const std::string& script,
-                                         const std::string& program,
-                                         const std::vector<std::string>& arguments,
-                                         const std::string& dataDir) {
+testing_support::ProgramRun ScriptRun(const std::string& dir, const std::string& script,
+                                      const std::string& program, const std::vector<std::string>& arguments,
+                                      const std::string& dataDir) {
     const std::string scriptPath = dir + "/script.txt";
     std::ofstream(scriptPath) << script;
     testing_support::ProgramRun run;
@@ -89,7 +88,14 @@ testing_support::ProgramResult RunScript(const std::string& dir, const std::stri
                        {"VORLIN_FREE_MEMORY", "1000000"},
                        {"VORL_dir", dataDir},
                        {"KIVO_fontdir", dataDir + "/sansf16b.fnt"}};
-    return testing_support::RunProgram(run);
+    return run;
+}
+
+testing_support::ProgramResult RunScript(const std::string& dir, const std::string& script,
+                                         const std::string& program,
+                                         const std::vector<std::string>& arguments,
+                                         const std::string& dataDir) {
+    return testing_support::RunProgram(ScriptRun(dir, script, program, arguments, dataDir));
 }
 
 }  // namespace headless_session

@@ -46,8 +46,15 @@ bool LoadInterfaceFontAndMenus();
 // The data files of the source tree, with the interface font.
 std::string SourceDataDir();
 
-// Writes the script into dir as script.txt and runs the program there headless with it, the data
-// files and the interface font (sansf16b.fnt) taken from dataDir.
+// Writes the script into dir as script.txt and returns the run of the program there headless with
+// it, the data files and the interface font (sansf16b.fnt) taken from dataDir, for a caller that
+// changes the run (its working directory, a time limit) before RunProgram.
+testing_support::ProgramRun ScriptRun(const std::string& dir, const std::string& script,
+                                      const std::string& program = "vorlin",
+                                      const std::vector<std::string>& arguments = {},
+                                      const std::string& dataDir = SourceDataDir());
+
+// ScriptRun, run.
 testing_support::ProgramResult RunScript(const std::string& dir, const std::string& script,
                                          const std::string& program = "vorlin",
                                          const std::vector<std::string>& arguments = {},
